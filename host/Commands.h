@@ -1,0 +1,10 @@
+// The plughost commands. Each takes the arguments after its own name and
+// answers the process exit status; messages for the user go to stderr.
+#pragma once
+
+#include <string>
+#include <vector>
+
+typedef std::vector<std::string> Arguments;
+
+int infoCommand(const Arguments& args);

@@ -1,0 +1,35 @@
+// plughost: a small command-line VST 2.4 host for trying, rendering through
+// and measuring a plug-in without a DAW.
+#include <cstdio>
+#include <cstring>
+
+#include "Commands.h"
+
+namespace {
+
+struct Command {
+  const char* name;
+  int (*run)(const Arguments&);
+  const char* usage;
+};
+
+const Command kCommands[] = {
+    {"info", infoCommand, "info <plugin> [--json]     identity, parameters, programs and editor size"},
+};
+
+int usage() {
+  std::fprintf(stderr, "usage: plughost <command> ...\ncommands:\n");
+  for (const Command& command : kCommands) std::fprintf(stderr, "  plughost %s\n", command.usage);
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) return usage();
+  for (const Command& command : kCommands) {
+    if (std::strcmp(argv[1], command.name) == 0) return command.run(Arguments(argv + 2, argv + argc));
+  }
+  std::fprintf(stderr, "plughost: unknown command '%s'\n", argv[1]);
+  return usage();
+}

@@ -1,0 +1,60 @@
+// AEffGUIEditor: an editor drawn with the VSTGUI toolkit. It owns the CFrame
+// that holds the view tree while the editor is open, runs the idle step that
+// repaints dirty views, forwards keys and the wheel to the frame, and passes
+// the controls' edit gestures on to the host.
+//
+// Threads: everything runs on the host's user-interface thread, except
+// setParameter, which the effect calls on whichever thread changed the
+// parameter; it must only store values, never draw.
+//
+// This header stays free of platform headers so that the effect can talk to
+// its editor in every build; the implementation is Windows-only.
+#pragma once
+
+#include <cstdint>
+
+#include "AEffEditor.h"
+
+namespace VSTGUI {
+class CFrame;
+}
+
+// The knob mode for every editor of the module, set by the host with
+// effSetEditKnobMode and read by the frames' knobs.
+extern VstInt32 knobMode;
+
+class AEffGUIEditor : public AEffEditor {
+ public:
+  explicit AEffGUIEditor(AudioEffect* effect);
+  ~AEffGUIEditor() override;
+
+  // Stores the address of rect, which a derived editor fills before the
+  // host asks; true.
+  bool getRect(ERect** rect) override;
+  bool open(void* ptr) override;
+  void close() override;
+  // Repaints what is dirty, unless the host's idle is running.
+  void idle() override;
+  // True only when the frame used the key.
+  bool onKeyDown(VstKeyCode& keyCode) override;
+  bool onKeyUp(VstKeyCode& keyCode) override;
+  bool onWheel(float distance) override;
+  bool setKnobMode(VstInt32 val) override;
+
+  // [any thread] The effect calls this after every parameter change.
+  virtual void setParameter(VstInt32 /*index*/, float /*value*/) {}
+  // Edit gestures from the controls, passed on to the host.
+  virtual void beginEdit(VstInt32 index);
+  virtual void endEdit(VstInt32 index);
+  // The idle step: at most about every 100 ms repaints dirty views, handles
+  // one pending paint message and gives the host idle time.
+  virtual void doIdleStuff();
+
+  VSTGUI::CFrame* getFrame() const { return frame; }
+
+ protected:
+  ERect rect{0, 0, 0, 0};
+  uint32_t lastTicks = 0;
+  bool inIdleStuff = false;
+  VSTGUI::CFrame* frame = nullptr;
+};
