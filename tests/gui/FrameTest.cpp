@@ -36,10 +36,8 @@ POINT screenPoint(CFrame* frame, int x, int y) {
   return point;
 }
 
-// A frame of 60 x 40 inside a host window: a red background and a green view
-// at (10, 10, 30, 30). The host window is shared by the tests and lives as
-// long as the program (Wine takes about two seconds to hide a top-level
-// window); a test that needs its own host makes one.
+// A frame of 60 x 40 inside the shared host window: a red background and a
+// green view at (10, 10, 30, 30).
 class FrameWindowTest : public ::testing::Test {
  protected:
   void SetUp() override { open(sharedHost()); }
@@ -47,10 +45,7 @@ class FrameWindowTest : public ::testing::Test {
     if (frame) frame->forget();
     delete ownHost;
   }
-  static HWND sharedHost() {
-    static HostWindow* host = new HostWindow(60, 40);
-    return host->handle();
-  }
+  static HWND sharedHost() { return sharedHostWindow(); }
   void open(HWND parent) {
     frame = new CFrame(CRect(0, 0, 60, 40), parent, nullptr);
     frame->setBackgroundColor(kRedCColor);

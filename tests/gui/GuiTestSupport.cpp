@@ -49,6 +49,11 @@ void HostWindow::destroy() {
   pumpMessages();
 }
 
+HWND sharedHostWindow() {
+  static HostWindow* host = new HostWindow(60, 40);
+  return host->handle();
+}
+
 void pumpMessages() {
   MSG message;
   while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {

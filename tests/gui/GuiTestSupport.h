@@ -72,6 +72,11 @@ class HostWindow {
   HWND window = nullptr;
 };
 
+// A pop-up host window of 60 x 40 shared by the tests of a program; it lives
+// as long as the program, since Wine takes about two seconds to hide a
+// top-level window. A test that changes or destroys its host makes its own.
+HWND sharedHostWindow();
+
 // Handles the thread's pending messages until done() answers true or about
 // two seconds have passed; answers done().
 template <typename Done>
