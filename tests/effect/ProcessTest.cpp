@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "MatrixReference.h"
 #include "Tarvel.h"
 #include "TestPlugin.h"
 
@@ -20,32 +21,7 @@ namespace {
 const float kNaN = std::numeric_limits<float>::quiet_NaN();
 const float kInf = std::numeric_limits<float>::infinity();
 
-// Parameter values as a host stores them.
-struct Setting {
-  float middle, side, midEnable, sideEnable, mode;
-};
-
-// The gain law as documented, in the precision T, for values within 0 to 1.
-template <typename T>
-T documentedGain(float x) {
-  const T v = x;
-  return v < T(0.5) ? v * T(1.88) + T(0.06) : T(1) / ((T(1) - v) * T(1.88) + T(0.06));
-}
-
-// The matrix in the order the products are written, in the precision T.
-template <typename T>
-void referenceFrame(const Setting& s, T in0, T in1, T& out0, T& out1) {
-  const T gm = documentedGain<T>(s.middle), gs = documentedGain<T>(s.side);
-  const T me = s.midEnable, se = s.sideEnable;
-  if (s.mode > 0.5f) {
-    const T a = (in0 * gm) * me, b = (in1 * gs) * se;
-    out0 = a + b;
-    out1 = a - b;
-  } else {
-    out0 = ((in0 + in1) * T(0.5)) * gm * me;
-    out1 = ((in0 - in1) * T(0.5)) * gs * se;
-  }
-}
+typedef MatrixSetting Setting;
 
 // Repeatable samples in [-scale, scale].
 template <typename T>
