@@ -106,7 +106,7 @@ Row measure(AEffect* e, const char* precision, int block, bool inPlace, int reps
 
 int benchCommand(const Arguments& args) {
   std::string path;
-  long long reps = 25;
+  long long reps = 60;
   for (size_t i = 0; i < args.size(); ++i) {
     if (args[i] == "--reps" && i + 1 < args.size()) {
       if (!parseInteger(args[++i], reps) || reps < 1 || reps > 10000) {

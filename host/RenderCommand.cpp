@@ -230,7 +230,7 @@ int renderCommand(const Arguments& args) {
   std::string error;
   bool ok = writer.open(temporary, options.useDouble ? WavEncoding::float64 : WavEncoding::float32, reader.sampleRate(),
                         reader.frames());
-  if (!ok) error = writer.error();
+  if (!ok) error = "cannot write " + options.output + " (" + writer.error() + ")";
   ok = ok && renderThroughPlugin(options, reader, writer, error);
   if (ok && !writer.close()) {
     ok = false;

@@ -1,5 +1,6 @@
 #include "WavFile.h"
 
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 
@@ -130,7 +131,7 @@ bool WavReader::fail(const std::string& what) {
 bool WavReader::open(const std::string& filePath) {
   path = filePath;
   file = std::fopen(path.c_str(), "rb");
-  if (!file) return fail("cannot open for reading");
+  if (!file) return fail(std::string("cannot open for reading: ") + std::strerror(errno));
   uint8_t riff[12];
   if (std::fread(riff, 1, sizeof(riff), file) != sizeof(riff) || std::memcmp(riff, "RIFF", 4) != 0 ||
       std::memcmp(riff + 8, "WAVE", 4) != 0)
@@ -246,7 +247,7 @@ bool WavWriter::open(const std::string& filePath, WavEncoding encoding, uint32_t
   if (frames > kMaxRiffBytes || dataBytes + headerBytes - 8 > kMaxRiffBytes)
     return fail("too long for a WAV file (4 GiB at most)");
   file = std::fopen(path.c_str(), "wb");
-  if (!file) return fail("cannot create the file");
+  if (!file) return fail(std::string("cannot create the file: ") + std::strerror(errno));
   std::vector<uint8_t> header;
   putTag(header, "RIFF");
   put32(header, static_cast<uint32_t>(dataBytes + headerBytes - 8));

@@ -186,6 +186,7 @@ TEST(RenderCommand, RefusesWithOneMessageAndTouchesNoFile) {
       {"block of 0", makeInput(10).bytes(), {"IN", "OUT", "--block", "0"}, 2, "--block"},
       {"unknown option", makeInput(10).bytes(), {"IN", "OUT", "--wide"}, 2, "unknown option"},
       {"missing output", makeInput(10).bytes(), {"IN"}, 2, "usage"},
+      {"no such output folder", makeInput(10).bytes(), {"IN", "no-such-folder/out.wav"}, 1, "cannot write"},
   };
   ScratchFile in("refused-in.wav"), out("refused-out.wav");
   for (const auto& c : cases) {
