@@ -52,7 +52,7 @@ inline float readShared(const float& field) {
 // saves its registers (the runtime's check includes both).
 inline bool haveAvx() { return __builtin_cpu_supports("avx"); }
 
-// Bytes bytes of samples of type T.
+// A vector of Bytes bytes of samples of type T, and its moves.
 template <typename T, int Bytes>
 struct Lanes {
   typedef T Vector __attribute__((vector_size(Bytes)));
