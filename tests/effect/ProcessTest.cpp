@@ -137,6 +137,10 @@ TEST_F(Processing, KnownValues) {
       {{0.5f, 0.5f, 0, 1, 1}, 0.25f, 0.5f, 0.5f, -0.5f, 0},      // middle off: opposite signs
       {{1.0f, 0.5f, 1, 1, 0}, 0.06f, 0.06f, 1.0f, 0.0f, 1e-6f},  // +24.4 dB
       {{0.0f, 0.5f, 1, 1, 0}, 1.0f, 1.0f, 0.06f, 0.0f, 1e-7f},   // -24.4 dB, not silence
+      // A switched-off path stays silent even where its gain would overflow
+      // (infinity times the switch's 0 would be NaN).
+      {{1.0f, 0.5f, 0, 1, 0}, 3e38f, 0.0f, 0.0f, 1.5e38f, 0},
+      {{1.0f, 0.5f, 0, 1, 1}, 3e38f, 0.0f, 0.0f, 0.0f, 0},
   };
   for (const auto& c : cases) {
     apply(c.setting);
