@@ -8,3 +8,7 @@
 typedef std::vector<std::string> Arguments;
 
 int infoCommand(const Arguments& args);
+int renderCommand(const Arguments& args);
+int benchCommand(const Arguments& args);
+int genDemoCommand(const Arguments& args);
+int compareCommand(const Arguments& args);

@@ -15,6 +15,13 @@ struct Command {
 
 const Command kCommands[] = {
     {"info", infoCommand, "info <plugin> [--json]     identity, parameters, programs and editor size"},
+    {"render", renderCommand,
+     "render <plugin> <in.wav> <out.wav> [--param NAME|INDEX=VALUE]... [--program N] [--double] [--block N] "
+     "[--in-place]\n"
+     "                           a stereo WAV file through the plug-in, into a float WAV file"},
+    {"bench", benchCommand, "bench <plugin> [--reps N]  processing speed against memcpy of the same bytes"},
+    {"gen-demo", genDemoCommand, "gen-demo <out.wav> [--seconds S] [--rate HZ]  a short stereo test signal"},
+    {"compare", compareCommand, "compare <a.wav> <b.wav>    the largest sample difference between two files"},
 };
 
 int usage() {

@@ -18,6 +18,7 @@ packages=(
   cmake ninja-build make dpkg-dev
   googletest
   clang libclang-rt-14-dev
+  fonts-liberation2  # Arial's metric twin: text drawn under Wine gets a real face
 )
 
 log() { printf 'setup: %s\n' "$*" >&2; }

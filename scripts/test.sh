@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
-# Runs every test tree (x86 and x64 under Wine, native Linux) as one ctest
-# suite inside a virtual X display, so that windows, drawing and input are
-# real. Expects the trees to be built (scripts/build.sh).
+# Runs every test tree (x86 and x64 under Wine, native Linux, and the
+# sanitizer tree with its bounded fuzz run) as one ctest suite inside a
+# virtual X display, so that windows, drawing and input are real. Expects
+# the trees to be built (scripts/build.sh).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 suite="$root/build/suite"
 mkdir -p "$suite"
 dirs=""
-for tree in x86 x64 native; do
+for tree in x86 x64 native sanitize; do
   [ -f "$root/build/$tree/CTestTestfile.cmake" ] && dirs="$dirs \"$root/build/$tree\""
 done
 echo "subdirs($dirs)" >"$suite/CTestTestfile.cmake"

@@ -1,0 +1,110 @@
+// Composes the editor as a person sees it, from the module's own images drawn
+// through CBitmap at the editor's control positions, and writes it as a PNG:
+//   editor_picture.exe Tarvel.dll out.png
+// Two states are stacked: encoder with the side path off and the knobs at
+// 0.5 and 0.75, then decoder with both paths on and the knobs at their ends.
+#include <windows.h>
+
+#include <png.h>
+
+#include <cstdio>
+#include <vector>
+
+#include "CBitmap.h"
+#include "COffscreenContext.h"
+#include "DrawTestSupport.h"
+#include "FrameAccess_pending.h"
+#include "ModuleInstance.h"
+#include "PlatformState_win.h"
+
+using namespace VSTGUI;
+
+namespace {
+
+struct State {
+  float middle, side;
+  bool midOn, sideOn, decoder;
+  const char *middleText, *sideText;
+};
+
+int knobFrame(float value) { return static_cast<int>(value * 60 + 0.5f); }
+
+void drawEditor(COffscreenContext& context, const State& state) {
+  CBitmap background(128), knob(129), enable(130), mode(131), picture(132);
+  background.draw(&context, CRect(0, 0, 752, 80));
+  knob.drawTransparent(&context, CRect(64, 0, 144, 80), CPoint(0, knobFrame(state.middle) * 80));
+  knob.drawTransparent(&context, CRect(272, 0, 352, 80), CPoint(0, knobFrame(state.side) * 80));
+  enable.drawTransparent(&context, CRect(196, 13, 238, 55), CPoint(0, state.midOn ? 42 : 0));
+  enable.drawTransparent(&context, CRect(404, 13, 446, 55), CPoint(0, state.sideOn ? 42 : 0));
+  mode.drawTransparent(&context, CRect(483, 13, 525, 55), CPoint(0, state.decoder ? 42 : 0));
+  picture.drawTransparent(&context, CRect(530, 8, 664, 64), CPoint(0, state.decoder ? 56 : 0));
+  // The dB fields as the text edits will show them: green on black.
+  context.setFont(kFontSmall);
+  context.setFontColor(kGreenCColor);
+  context.drawString(state.middleText, CRect(146, 24, 194, 48), 0, kAlignCenter);
+  context.drawString(state.sideText, CRect(354, 24, 402, 48), 0, kAlignCenter);
+}
+
+// row holds one row of RGB bytes; nothing here has a destructor that a
+// libpng error (a longjmp) could skip.
+bool writePng(const char* path, const TestSurface& surface, png_bytep row) {
+  FILE* file = std::fopen(path, "wb");
+  if (!file) return false;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png_create_info_struct(png);
+  if (setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    std::fclose(file);
+    return false;
+  }
+  png_init_io(png, file);
+  png_set_IHDR(png, info, surface.width(), surface.height(), 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_write_info(png, info);
+  for (int y = 0; y < surface.height(); ++y) {
+    for (int x = 0; x < surface.width(); ++x) {
+      const uint32_t p = surface.pixel(x, y);
+      row[x * 3] = p >> 16 & 0xFF;
+      row[x * 3 + 1] = p >> 8 & 0xFF;
+      row[x * 3 + 2] = p & 0xFF;
+    }
+    png_write_row(png, row);
+  }
+  png_write_end(png, nullptr);
+  png_destroy_write_struct(&png, &info);
+  std::fclose(file);
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 3) {
+    std::fprintf(stderr, "usage: editor_picture Tarvel.dll out.png\n");
+    return 2;
+  }
+  moduleInstance = LoadLibraryA(argv[1]);
+  if (!moduleInstance) {
+    std::fprintf(stderr, "cannot load %s\n", argv[1]);
+    return 1;
+  }
+  useImageLibrary(true, true);
+
+  const State states[] = {{0.5f, 0.75f, true, false, false, "0.0 dB", "5.5 dB"},
+                          {0.0f, 1.0f, true, true, true, "-24.4 dB", "24.4 dB"}};
+  TestSurface whole(752, 160);
+  CDrawContext target(nullptr, whole.dc(), nullptr);
+  PendingFrame frame;
+  frame.size = CRect(0, 0, 752, 80);
+  for (int i = 0; i < 2; ++i) {
+    COffscreenContext backBuffer(asFrame(&frame), 752, 80, kBlackCColor);
+    drawEditor(backBuffer, states[i]);
+    backBuffer.copyToContext(&target, CRect(0, i * 80, 752, i * 80 + 80), CPoint(0, 0));
+  }
+  std::vector<png_byte> row(752 * 3);
+  if (!writePng(argv[2], whole, row.data())) {
+    std::fprintf(stderr, "cannot write %s\n", argv[2]);
+    return 1;
+  }
+  return 0;
+}
