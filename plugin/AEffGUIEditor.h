@@ -57,4 +57,8 @@ class AEffGUIEditor : public AEffEditor {
   uint32_t lastTicks = 0;
   bool inIdleStuff = false;
   VSTGUI::CFrame* frame = nullptr;
+
+ private:
+  // The constructor's OleInitialize succeeded and is undone by the destructor.
+  bool oleInitialized = false;
 };

@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "CDrawContext.h"
+#include "CDropTarget.h"
 #include "CFrame.h"
 #include "COffscreenContext.h"
 #include "GuiTestSupport.h"
@@ -81,6 +82,20 @@ TEST_F(FrameWindowTest, TheWindowIsAChildOfTheHostWithTheFramesSize) {
   EXPECT_EQ(client.bottom, 40);
   EXPECT_TRUE(frame->getOpenFlag());
   EXPECT_TRUE(frame->isDropActive());
+}
+
+TEST_F(FrameWindowTest, TheWindowIsADropTargetWhileDropIsActive) {
+  HWND window = windowOf(frame);
+  CDropTarget* other = new CDropTarget(nullptr);
+  other->AddRef();
+  EXPECT_EQ(RegisterDragDrop(window, other), DRAGDROP_E_ALREADYREGISTERED);
+  EXPECT_TRUE(frame->setDropActive(false));
+  EXPECT_FALSE(frame->isDropActive());
+  EXPECT_EQ(RevokeDragDrop(window), DRAGDROP_E_NOTREGISTERED);
+  EXPECT_TRUE(frame->setDropActive(false));  // already off
+  EXPECT_TRUE(frame->setDropActive(true));
+  EXPECT_EQ(RegisterDragDrop(window, other), DRAGDROP_E_ALREADYREGISTERED);
+  other->Release();
 }
 
 TEST_F(FrameWindowTest, PaintDrawsTheViewsThroughTheBackBuffer) {

@@ -1,0 +1,202 @@
+// The editor base: the idle step's timing and paint pump, edit gestures and
+// the knob mode reaching their receivers, and a closed editor that takes keys,
+// wheel turns and idle calls without doing anything.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <vector>
+
+#include "AEffGUIEditor.h"
+#include "AudioEffectX.h"
+
+namespace {
+
+struct HostCall {
+  VstInt32 opcode, index;
+  bool operator==(const HostCall& other) const { return opcode == other.opcode && index == other.index; }
+};
+
+std::vector<HostCall> hostCalls;
+// What the host does when the effect gives it idle time.
+void (*onHostIdle)() = nullptr;
+
+VstIntPtr VSTCALLBACK recordingHost(AEffect*, VstInt32 opcode, VstInt32 index, VstIntPtr, void*, float) {
+  if (opcode == audioMasterVersion) return 2400;
+  hostCalls.push_back({opcode, index});
+  if (opcode == audioMasterIdle && onHostIdle) onHostIdle();
+  return 0;
+}
+
+class Effect : public AudioEffectX {
+ public:
+  Effect() : AudioEffectX(recordingHost, 1, 1) {}
+  void processReplacing(float**, float**, VstInt32) override {}
+};
+
+// Records each idle() and whether the host's idle was running at the time.
+class Editor : public AEffGUIEditor {
+ public:
+  explicit Editor(AudioEffect* effect) : AEffGUIEditor(effect) {}
+  void idle() override {
+    idleCalls.push_back(inIdleStuff);
+    AEffGUIEditor::idle();
+  }
+  uint32_t& ticks() { return lastTicks; }
+  ERect* ownRect() { return &rect; }
+  std::vector<bool> idleCalls;
+};
+
+class GUIEditorTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    hostCalls.clear();
+    onHostIdle = nullptr;
+    effect = new Effect;
+    editor = new Editor(effect);
+  }
+  void TearDown() override {
+    delete effect;  // and with it the editor
+    onHostIdle = nullptr;
+    knobMode = 0;
+  }
+
+  size_t hostIdles() const {
+    size_t count = 0;
+    for (const HostCall& call : hostCalls) count += call.opcode == audioMasterIdle;
+    return count;
+  }
+
+  Effect* effect = nullptr;
+  Editor* editor = nullptr;
+};
+
+TEST_F(GUIEditorTest, RegistersWithTheEffectAndReportsItsRectBeforeOpening) {
+  EXPECT_EQ(effect->getEditor(), editor);
+  EXPECT_TRUE(effect->getAeffect()->flags & effFlagsHasEditor);
+  ERect* rect = nullptr;
+  EXPECT_TRUE(editor->getRect(&rect));
+  EXPECT_EQ(rect, editor->ownRect());
+  EXPECT_FALSE(editor->isOpen());
+}
+
+// lastTicks is the time the next step is due; each case puts it relative to
+// now. A step that runs repaints, gives the host idle time and sets the next
+// due time 100 ms ahead; an early step sleeps 4 ms and then either runs (due
+// within 50 ms) or returns.
+struct IdleCase {
+  const char* name;
+  int dueIn;  // ms from now
+  bool runs;
+};
+
+const IdleCase kIdleCases[] = {
+    {"overdue", -500, true},
+    {"due now", 0, true},
+    {"60 ms after the previous step", 40, true},
+    {"10 ms after the previous step", 90, false},
+    {"just after the previous step", 100, false},
+};
+
+TEST_F(GUIEditorTest, IdleStepRunsAtMostAbout10TimesASecond) {
+  for (const IdleCase& c : kIdleCases) {
+    SCOPED_TRACE(c.name);
+    hostCalls.clear();
+    editor->idleCalls.clear();
+    uint32_t now = GetTickCount();
+    uint32_t due = now + c.dueIn;
+    editor->ticks() = due;
+    editor->doIdleStuff();
+    if (c.runs) {
+      EXPECT_EQ(editor->idleCalls, std::vector<bool>{false});
+      EXPECT_EQ(hostIdles(), 1u);
+      EXPECT_GE(editor->ticks(), now + 100);
+      EXPECT_LE(editor->ticks(), GetTickCount() + 104);
+    } else {
+      EXPECT_TRUE(editor->idleCalls.empty());
+      EXPECT_TRUE(hostCalls.empty());
+      EXPECT_EQ(editor->ticks(), due);
+    }
+  }
+}
+
+TEST_F(GUIEditorTest, NestedIdleDuringTheHostsIdleDoesNotRepaint) {
+  static Editor* nested;
+  nested = editor;
+  onHostIdle = [] { nested->idle(); };
+  editor->ticks() = 0;
+  editor->doIdleStuff();
+  // The step's own idle, then the host's nested one, which sees the guard.
+  EXPECT_EQ(editor->idleCalls, (std::vector<bool>{false, true}));
+  editor->idleCalls.clear();
+  editor->idle();
+  EXPECT_EQ(editor->idleCalls, std::vector<bool>{false});
+}
+
+// A window of this thread with a pending paint: the idle step dispatches it,
+// as a control's tracking loop needs while the host's loop is blocked.
+int paints = 0;
+LRESULT CALLBACK countingWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_PAINT) {
+    ++paints;
+    PAINTSTRUCT paint;
+    BeginPaint(window, &paint);
+    EndPaint(window, &paint);
+    return 0;
+  }
+  return DefWindowProcA(window, message, wParam, lParam);
+}
+
+TEST_F(GUIEditorTest, IdleStepDispatchesOnePendingPaint) {
+  WNDCLASSA windowClass{};
+  windowClass.lpfnWndProc = countingWindowProc;
+  windowClass.hInstance = GetModuleHandleA(nullptr);
+  windowClass.lpszClassName = "TarvelPaintProbe";
+  RegisterClassA(&windowClass);
+  HWND window = CreateWindowExA(0, "TarvelPaintProbe", "probe", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 100, 100,
+                                nullptr, nullptr, windowClass.hInstance, nullptr);
+  ASSERT_NE(window, nullptr);
+  UpdateWindow(window);
+  paints = 0;
+  InvalidateRect(window, nullptr, FALSE);
+  editor->ticks() = 0;
+  editor->doIdleStuff();
+  EXPECT_EQ(paints, 1);
+  DestroyWindow(window);
+  UnregisterClassA("TarvelPaintProbe", windowClass.hInstance);
+}
+
+TEST_F(GUIEditorTest, EditGesturesReachTheHostWithTheTag) {
+  editor->beginEdit(64);
+  editor->endEdit(64);
+  editor->beginEdit(65);
+  EXPECT_EQ(hostCalls,
+            (std::vector<HostCall>{{audioMasterBeginEdit, 64}, {audioMasterEndEdit, 64}, {audioMasterBeginEdit, 65}}));
+}
+
+TEST_F(GUIEditorTest, KnobModeIsOneForTheWholeModule) {
+  Effect otherEffect;
+  Editor* other = new Editor(&otherEffect);
+  EXPECT_EQ(knobMode, 0);
+  EXPECT_TRUE(editor->setKnobMode(2));
+  EXPECT_EQ(knobMode, 2);
+  EXPECT_EQ(effect->dispatcher(effSetEditKnobMode, 0, 1, nullptr, 0), 1);
+  EXPECT_EQ(knobMode, 1);
+  (void)other;  // owned by otherEffect
+}
+
+// A host may send keys, wheel turns and idle calls while the editor is
+// closed: they answer false and touch nothing.
+TEST_F(GUIEditorTest, ClosedEditorAnswersFalseAndDoesNothing) {
+  VstKeyCode key{'a', 0, 0};
+  EXPECT_FALSE(editor->onKeyDown(key));
+  EXPECT_FALSE(editor->onKeyUp(key));
+  EXPECT_FALSE(editor->onWheel(1.0f));
+  editor->idle();
+  EXPECT_EQ(effect->dispatcher(effEditKeyDown, 'a', 0, nullptr, 0), 0);
+  EXPECT_EQ(effect->dispatcher(effEditKeyUp, 'a', 0, nullptr, 0), 0);
+  EXPECT_EQ(effect->dispatcher(effEditIdle, 0, 0, nullptr, 0), 0);
+  EXPECT_TRUE(hostCalls.empty());
+}
+
+}  // namespace
