@@ -236,10 +236,16 @@ TEST_F(FrameWindowTest, InvalidateMarksTheDirectChildrenItTouches) {
 
 TEST_F(FrameWindowTest, RealClicksReachTheViewUnderTheCursor) {
   ASSERT_TRUE(shows(20, 20, kGreenCColor));
+  ProbeView* focused = new ProbeView(CRect(40, 0, 50, 10));
+  focused->setWantsFocus(true);
+  frame->addView(focused);
+  frame->setFocusView(focused);
   sendClick(screenPoint(frame, 20, 15));
   ASSERT_TRUE(pumpUntil([&] { return view->clicks > 0; }));
   EXPECT_EQ(view->clicks, 1);
   EXPECT_EQ(view->lastWhere, CPoint(20, 15));
+  EXPECT_EQ(frame->getFocusView(), nullptr);  // every click drops the focus first
+  EXPECT_EQ(focused->focusLosses, 1);
   sendClick(screenPoint(frame, 45, 35));  // on the background: nobody
   sendClick(screenPoint(frame, 12, 28));
   ASSERT_TRUE(pumpUntil([&] { return view->clicks > 1; }));
