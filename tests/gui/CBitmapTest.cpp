@@ -16,9 +16,9 @@
 #include "CDrawContext.h"
 #include "COffscreenContext.h"
 #include "DrawTestSupport.h"
-#include "FrameAccess_pending.h"
 #include "ModuleInstance.h"
 #include "PlatformState_win.h"
+#include "TestFrame.h"
 #include "TestPlugin.h"
 
 using namespace VSTGUI;
@@ -196,8 +196,8 @@ TEST_F(Bitmaps, DisposeAndLoadFromPathLeaveNoPicture) {
   EXPECT_FALSE(other.isLoaded());
   EXPECT_EQ(other.getWidth(), 0);
 
-  PendingFrame frame;
-  CBitmap bySize(*asFrame(&frame), 5, 3);
+  TestFrame frame;
+  CBitmap bySize(frame, 5, 3);
   EXPECT_TRUE(bySize.isLoaded());
   EXPECT_EQ(bySize.getWidth(), 5);
   EXPECT_EQ(bySize.getHeight(), 3);

@@ -12,8 +12,8 @@
 
 #include "CDrawContext.h"
 #include "DrawTestSupport.h"
-#include "FrameAccess_pending.h"
 #include "PlatformState_win.h"
+#include "TestFrame.h"
 
 using namespace VSTGUI;
 
@@ -403,18 +403,17 @@ TEST_F(DrawContext, ClipRectangleFollowsTheOffsetOfItsTime) {
 
 TEST(DrawContextFrame, ClipsToTheFramesRectangle) {
   TestSurface surface(40, 30);
-  PendingFrame frame;
-  frame.size = CRect(0, 0, 25, 12);
-  CDrawContext context(asFrame(&frame), surface.dc(), nullptr);
+  TestFrame frame(CRect(0, 0, 25, 12));
+  CDrawContext context(&frame, surface.dc(), nullptr);
   CRect clip;
-  EXPECT_EQ(context.getClipRect(clip), frame.size);
-  EXPECT_EQ(context.getFrame(), asFrame(&frame));
+  EXPECT_EQ(context.getClipRect(clip), CRect(0, 0, 25, 12));
+  EXPECT_EQ(context.getFrame(), &frame);
   context.setClipRect(CRect(0, 0, 5, 5));
   context.resetClipRect();
-  EXPECT_EQ(context.getClipRect(clip), frame.size);
+  EXPECT_EQ(context.getClipRect(clip), CRect(0, 0, 25, 12));
   context.setFillColor(kRedCColor);
   context.drawRect(CRect(0, 0, 40, 30), kShapeFilled);
-  EXPECT_EQ(surface.boundsOfOther(kBlack), frame.size);
+  EXPECT_EQ(surface.boundsOfOther(kBlack), CRect(0, 0, 25, 12));
 }
 
 TEST_F(DrawContext, TextAlignment) {
@@ -626,9 +625,8 @@ TEST_F(DoubleClick, PointerMayMoveTwoPixelsLeftButOnlyOneRight) {
 struct DragScript {
   std::vector<std::function<void()>> steps;
   size_t next = 0;
-  static void run(PendingFrame* frame) {
-    DragScript* script = static_cast<DragScript*>(frame->user);
-    if (script->next < script->steps.size()) script->steps[script->next++]();
+  void run() {
+    if (next < steps.size()) steps[next++]();
   }
 };
 
@@ -647,10 +645,9 @@ TEST(DrawContextMouse, WaitDragFollowsThePointerWhileTheButtonIsHeld) {
   for (const auto& c : cases) {
     ASSERT_TRUE(SetCursorPos(300, 300));
     DragScript script{c.steps};
-    PendingFrame frame;
-    frame.doIdleStuff = DragScript::run;
-    frame.user = &script;
-    CDrawContext context(asFrame(&frame), nullptr, nullptr);
+    TestFrame frame;
+    frame.idleHook = [&script] { script.run(); };
+    CDrawContext context(&frame, nullptr, nullptr);
     sendMouse(MOUSEEVENTF_LEFTDOWN);
     EXPECT_EQ(context.waitDrag(), c.expected);
     sendMouse(MOUSEEVENTF_LEFTUP);

@@ -7,8 +7,8 @@
 #include "CBitmap.h"
 #include "COffscreenContext.h"
 #include "DrawTestSupport.h"
-#include "FrameAccess_pending.h"
 #include "ModuleInstance.h"
+#include "TestFrame.h"
 
 using namespace VSTGUI;
 
@@ -26,20 +26,20 @@ class Offscreen : public ::testing::Test {
       for (int x = 0; x < surface.getWidth(); ++x) n += surface.getPixel(CPoint(x, y)) == color;
     return n;
   }
-  PendingFrame frame;
+  TestFrame frame;
 };
 
 // The outline paints what fillRect leaves, so every pixel takes the colour,
 // also for white, the new context's own line colour.
 TEST_F(Offscreen, FrameSurfaceIsWhollyCleared) {
   for (const CColor& background : {kRedCColor, kWhiteCColor, kBlackCColor, CColor(1, 2, 3, 0)}) {
-    COffscreenContext surface(asFrame(&frame), 10, 5, background);
+    COffscreenContext surface(&frame, 10, 5, background);
     EXPECT_EQ(surface.getWidth(), 10);
     EXPECT_EQ(surface.getHeight(), 5);
     EXPECT_EQ(countOf(surface, CColor(background.red, background.green, background.blue, 255)), 50);
     CRect clip;
     EXPECT_EQ(surface.getClipRect(clip), CRect(0, 0, 10, 5));
-    EXPECT_EQ(surface.getFrame(), asFrame(&frame));
+    EXPECT_EQ(surface.getFrame(), &frame);
   }
 }
 
@@ -59,11 +59,11 @@ TEST_F(Offscreen, SurfaceWritesWithTheContextsFont) {
 
 TEST_F(Offscreen, SurfaceFromAContextWithoutBitmapIsBlackInsideItsFirstRowAndColumn) {
   TestSurface window(4, 4);
-  CDrawContext context(asFrame(&frame), window.dc(), nullptr);
+  CDrawContext context(&frame, window.dc(), nullptr);
   COffscreenContext surface(&context, nullptr);
   EXPECT_EQ(surface.getWidth(), 20);
   EXPECT_EQ(surface.getHeight(), 20);
-  EXPECT_EQ(surface.getFrame(), asFrame(&frame));
+  EXPECT_EQ(surface.getFrame(), &frame);
   EXPECT_NE(surface.getWindow(), nullptr);  // the surface bitmap
   for (int y = 1; y < 20; ++y)
     for (int x = 1; x < 20; ++x) ASSERT_EQ(surface.getPixel(CPoint(x, y)), kBlackCColor) << x << "," << y;

@@ -13,9 +13,9 @@
 #include "CBitmap.h"
 #include "COffscreenContext.h"
 #include "DrawTestSupport.h"
-#include "FrameAccess_pending.h"
 #include "ModuleInstance.h"
 #include "PlatformState_win.h"
+#include "TestFrame.h"
 
 using namespace VSTGUI;
 
@@ -94,10 +94,9 @@ int main(int argc, char** argv) {
                           {0.0f, 1.0f, true, true, true, "-24.4 dB", "24.4 dB"}};
   TestSurface whole(752, 160);
   CDrawContext target(nullptr, whole.dc(), nullptr);
-  PendingFrame frame;
-  frame.size = CRect(0, 0, 752, 80);
+  TestFrame frame(CRect(0, 0, 752, 80));
   for (int i = 0; i < 2; ++i) {
-    COffscreenContext backBuffer(asFrame(&frame), 752, 80, kBlackCColor);
+    COffscreenContext backBuffer(&frame, 752, 80, kBlackCColor);
     drawEditor(backBuffer, states[i]);
     backBuffer.copyToContext(&target, CRect(0, i * 80, 752, i * 80 + 80), CPoint(0, 0));
   }

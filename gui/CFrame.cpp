@@ -1,0 +1,248 @@
+// The frame's portable half: drawing, idle and update, input routing, focus
+// and the modal view. The window, the platform set-up, resizing and cursors
+// are in CFrame_win.cpp.
+#include <cstring>
+
+#include "AEffGUIEditor.h"
+#include "CDrawContext.h"
+#include "CFrame.h"
+#include "COffscreenContext.h"
+#include "FrameAccess.h"
+
+namespace VSTGUI {
+
+namespace {
+
+CRect bounded(CRect rect, const CRect& by) {
+  rect.bound(by);
+  return rect;
+}
+
+// VstKeyCode values used by Tab navigation.
+constexpr unsigned char kVirtualTab = 2;  // VKEY_TAB
+constexpr unsigned char kShiftBit = 1;    // MODIFIER_SHIFT
+
+}  // namespace
+
+// What the drawing layer asks of the frame its contexts belong to.
+CRect frameViewSize(CFrame* frame) {
+  CRect size;
+  return frame->getViewSize(size);
+}
+
+void* frameWindow(CFrame* frame) { return frame->getWindow(); }
+
+void frameDoIdleStuff(CFrame* frame) { frame->doIdleStuff(); }
+
+bool CFrame::isTypeOf(const char* name) const {
+  return (name && std::strcmp(name, "CFrame") == 0) || CViewContainer::isTypeOf(name);
+}
+
+// --- drawing ---
+
+CDrawContext* CFrame::createDrawContext() {
+  if (updateContext) {
+    updateContext->remember();
+    return updateContext;
+  }
+  return new CDrawContext(this, nullptr, window);
+}
+
+COffscreenContext* CFrame::getBackBuffer() {
+  if (!backBuffer) backBuffer = new COffscreenContext(this, size.getWidth(), size.getHeight(), kBlackCColor);
+  return backBuffer;
+}
+
+void CFrame::draw(CDrawContext* context) {
+  firstDraw = false;
+  CDrawContext* target = context ? context : updateContext;
+  if (target) CViewContainer::draw(target);
+}
+
+void CFrame::drawRect(CDrawContext* context, const CRect& updateRect) {
+  firstDraw = false;
+  CDrawContext* own = nullptr;
+  if (!context) context = own = createDrawContext();
+  if (!context) return;
+  CRect savedClip;
+  context->getClipRect(savedClip);
+  context->setClipRect(bounded(updateRect, savedClip));
+  if (updateRect.getWidth() > 0 && updateRect.getHeight() > 0) CViewContainer::drawRect(context, updateRect);
+  context->setClipRect(savedClip);
+  if (own) own->forget();
+}
+
+void CFrame::drawView(CView* view) {
+  CDrawContext* context = createDrawContext();
+  if (!context) return;
+  if (view && isChild(view))
+    view->draw(context);
+  else
+    draw(context);
+  context->forget();
+}
+
+void CFrame::invalidate(const CRect& rect) {
+  for (CViewListEntry* entry = firstChild; entry; entry = entry->next) {
+    CRect r;
+    entry->view->getViewSize(r);
+    if (rect.right >= r.left && rect.left <= r.right && rect.bottom >= r.top && rect.top <= r.bottom)
+      entry->view->setDirty(true);
+  }
+}
+
+bool CFrame::setUpdatesDisabled(bool value) {
+  const bool previous = updatesDisabled;
+  updatesDisabled = value;
+  return previous;
+}
+
+// --- idle and update ---
+
+void CFrame::idle() {
+  if (!getOpenFlag() || firstDraw || !isDirty()) return;
+  CDrawContext* context = createDrawContext();
+  if (!context) return;
+  update(context);
+  context->forget();
+}
+
+void CFrame::update(CDrawContext* context) {
+  if (!getOpenFlag() || areUpdatesDisabled()) return;
+  CDrawContext* const savedUpdateContext = updateContext;
+  COffscreenContext* const buffer = getBackBuffer();
+  updateContext = buffer;
+  if (dirty) {
+    draw(buffer);
+    setDirty(false);
+  } else {
+    CRect savedClip;
+    buffer->getClipRect(savedClip);
+    if (modalView && modalView->isDirty()) modalView->update(buffer);
+    for (CViewListEntry* entry = firstChild; entry; entry = entry->next) {
+      buffer->setClipRect(bounded(entry->view->size, savedClip));
+      entry->view->update(buffer);
+    }
+    buffer->setClipRect(savedClip);
+  }
+  if (context) buffer->copyToContext(context, size, CPoint(0, 0));
+  updateContext = savedUpdateContext;
+}
+
+void CFrame::doIdleStuff() {
+  if (editor) editor->doIdleStuff();
+}
+
+long CFrame::getKnobMode() const { return knobMode; }
+
+void CFrame::beginEdit(long index) {
+  if (editor) editor->beginEdit(index);
+}
+
+void CFrame::endEdit(long index) {
+  if (editor) editor->endEdit(index);
+}
+
+// --- size ---
+
+void CFrame::setViewSize(const CRect& rect) { setSize(rect.getWidth(), rect.getHeight()); }
+
+bool CFrame::setPosition(long /*x*/, long /*y*/) { return false; }
+
+// --- input ---
+
+void CFrame::mouse(CDrawContext* context, CPoint& where, long buttons) {
+  if (!context) return;
+  if (focusView) setFocusView(nullptr);
+  if (buttons == -1) buttons = context->getMouseButtons();
+  if (modalView) {
+    if (modalView->hitTest(where, buttons)) modalView->mouse(context, where, buttons);
+    return;
+  }
+  CViewContainer::mouse(context, where, buttons);
+}
+
+long CFrame::onKeyDown(VstKeyCode& key) {
+  if (focusView) {
+    const long result = focusView->onKeyDown(key);
+    if (result != -1) return result;
+  }
+  if (modalView) {
+    const long result = modalView->onKeyDown(key);
+    if (result != -1) return result;
+  }
+  if (key.virt == kVirtualTab) return advanceNextFocusView(focusView, (key.modifier & kShiftBit) != 0) ? 1 : -1;
+  return -1;
+}
+
+long CFrame::onKeyUp(VstKeyCode& key) {
+  if (focusView) {
+    const long result = focusView->onKeyUp(key);
+    if (result != -1) return result;
+  }
+  if (modalView) return modalView->onKeyUp(key);
+  return -1;
+}
+
+bool CFrame::onWheel(CDrawContext* context, const CPoint& where, float distance) {
+  return onWheel(context, where, kWheelAxisVertical, distance);
+}
+
+bool CFrame::onWheel(CDrawContext* context, const CPoint& where, long axis, float distance) {
+  CView* target = modalView ? modalView : getViewAt(where, false);
+  if (!target) return false;
+  if (context) return target->onWheel(context, where, axis, distance);
+  CDrawContext* own = createDrawContext();
+  const bool result = target->onWheel(own, where, axis, distance);
+  if (own) own->forget();
+  return result;
+}
+
+CView* CFrame::getCurrentView() const { return modalView ? modalView : CViewContainer::getCurrentView(); }
+
+bool CFrame::setModalView(CView* view) {
+  if (view) {
+    if (modalView) return false;
+    modalView = view;
+    addView(view);
+    return true;
+  }
+  if (modalView) removeView(modalView, false);
+  modalView = nullptr;
+  return true;
+}
+
+void CFrame::setFocusView(CView* view) {
+  CView* const old = focusView;
+  focusView = view;
+  if (view && view->wantsFocus()) view->setDirty(true);
+  if (old) {
+    old->looseFocus(nullptr);
+    if (old->wantsFocus()) old->setDirty(true);
+  }
+}
+
+bool CFrame::advanceNextFocusView(CView* oldFocus, bool reverse) {
+  if (modalView) return false;
+  if (!oldFocus) {
+    oldFocus = focusView;
+    if (!oldFocus) return CViewContainer::advanceNextFocusView(nullptr, reverse);
+  }
+  if (isChild(oldFocus)) {
+    if (CViewContainer::advanceNextFocusView(oldFocus, reverse)) return true;
+    setFocusView(nullptr);
+    return false;
+  }
+  CView* parent = oldFocus->getParentView();
+  CView* child = oldFocus;
+  while (parent && parent->isTypeOf("CViewContainer")) {
+    if (static_cast<CViewContainer*>(parent)->advanceNextFocusView(child, reverse)) return true;
+    CView* grandParent = parent->getParentView();
+    if (!grandParent || !grandParent->isTypeOf("CViewContainer")) break;
+    child = parent;
+    parent = grandParent;
+  }
+  return CViewContainer::advanceNextFocusView(oldFocus, reverse);
+}
+
+}  // namespace VSTGUI

@@ -1,0 +1,172 @@
+// CFrame: the root of a view tree and the only view bound to a platform
+// window. The editor creates it inside the host's parent window; the frame
+// creates a child window of its own, turns that window's messages into view
+// calls, paints through a back buffer of its size, resizes itself and the
+// host's windows, and passes idle requests, edit gestures and the knob mode
+// between the views and the editor. It also decides who gets clicks, keys
+// and wheel turns (the modal view, the focus view or the child under the
+// point), moves the keyboard focus with Tab and sets the cursor.
+//
+// Life of a frame (all on the host's user-interface thread):
+//   1. Built by the editor's open: platform set-up (OLE, the image library),
+//      window class registered by the first frame of the process, child
+//      window created at (0, 0) with the frame's size, drop target set.
+//   2. The editor adds the views. Nothing draws before the first paint
+//      message; idle does nothing until then.
+//   3. Paint messages repaint from the back buffer; the editor's idle
+//      repaints dirty views; clicks and the wheel arrive through the window,
+//      keys through the editor.
+//   4. If the host destroys its window first, the frame notices and from then
+//      on leaves the window alone: idle, update, setSize, getSize and
+//      getPosition do nothing.
+//   5. Deleted by the editor's close, which destroys the window, releases the
+//      window class with the last frame, and releases every view.
+//
+// This header stays free of platform headers: window handles are void*.
+#pragma once
+
+#include "CViewContainer.h"
+
+class AEffGUIEditor;
+
+namespace VSTGUI {
+
+class CDropTarget;
+
+// Cursors for setCursor.
+enum CCursorKind {
+  kCursorDefault = 0,
+  kCursorWait,
+  kCursorResizeHorizontal,
+  kCursorResizeVertical,
+  kCursorMove,
+  kCursorResizeNESW,
+  kCursorResizeNWSE,
+  kCursorCopy,
+  kCursorNotAllowed,
+  kCursorHand
+};
+
+class CFrame : public CViewContainer {
+ public:
+  // The editor's frame: a child window of systemWindow (the host's parent
+  // window). editor is the owning AEffGUIEditor, or null.
+  CFrame(const CRect& size, void* systemWindow, void* editor);
+  // A stand-alone frame: creates no window and stays closed.
+  CFrame(const CRect& size, const char* title, void* editor, long style = 0);
+  ~CFrame() override;
+
+  // Creates the child window inside parentWindow; false for a null parent.
+  bool initFrame(void* parentWindow);
+
+  void draw(CDrawContext* context = nullptr) override;
+  void drawRect(CDrawContext* context, const CRect& updateRect) override;
+  // A click: drops the keyboard focus, then goes to the modal view (only when
+  // it hits it) or to the child under the point.
+  void mouse(CDrawContext* context, CPoint& where, long buttons = -1) override;
+  // Keys go to the focus view, then the modal view, then Tab navigation.
+  long onKeyDown(VstKeyCode& key) override;
+  long onKeyUp(VstKeyCode& key) override;
+  bool onWheel(CDrawContext* context, const CPoint& where, float distance) override;
+  bool onWheel(CDrawContext* context, const CPoint& where, long axis, float distance) override;
+  // Resizes through setSize; the position is not used.
+  void setViewSize(const CRect& rect) override;
+  void* getEditor() const override { return editor; }
+  bool isTypeOf(const char* name) const override;
+  void update(CDrawContext* context) override;
+  CView* getCurrentView() const override;
+  bool advanceNextFocusView(CView* oldFocus, bool reverse = false) override;
+
+  // Stand-alone frames only.
+  virtual bool open(CPoint* where = nullptr);
+  virtual bool close();
+  virtual bool isOpen() const { return openFlag; }
+
+  // Repaints dirty views once the first paint has happened.
+  virtual void idle();
+  // The editor's idle step (for tracking loops).
+  virtual void doIdleStuff();
+  // Milliseconds, 0 without an editor.
+  virtual long getTicks() const;
+  virtual long getKnobMode() const;
+
+  // Always false.
+  virtual bool setPosition(long x, long y);
+  // The outer window's position in its parent's client coordinates.
+  virtual bool getPosition(long& x, long& y) const;
+  // Asks the host (sizeWindow) or resizes the chain of windows itself.
+  virtual bool setSize(long width, long height);
+  // The rectangle of the window's parent in its own parent's coordinates.
+  virtual bool getSize(CRect* out) const;
+  virtual bool getSize(CRect& out) const { return getSize(&out); }
+
+  // A modal view takes every click that hits it and every wheel turn, sees
+  // keys after the focus view and stops Tab navigation. The frame holds a
+  // reference while it is set. False when another one is set.
+  virtual bool setModalView(CView* view);
+  virtual CView* getModalView() const { return modalView; }
+
+  virtual void beginEdit(long index);
+  virtual void endEdit(long index);
+
+  // The cursor relative to the frame's window.
+  virtual bool getCurrentLocation(CPoint& where);
+  virtual void setCursor(CCursorKind kind);
+
+  virtual void setFocusView(CView* view);
+  virtual CView* getFocusView() const { return focusView; }
+
+  virtual bool setDropActive(bool on);
+  virtual bool isDropActive() const { return dropActive; }
+
+  virtual void setOpenFlag(bool value) { openFlag = value; }
+  virtual bool getOpenFlag() const { return openFlag; }
+
+  // Marks every direct child touching rect dirty.
+  virtual void invalidate(const CRect& rect);
+  virtual bool areUpdatesDisabled() const { return updatesDisabled; }
+  // Answers the previous value.
+  virtual bool setUpdatesDisabled(bool value);
+  // Draws a direct child at once, or the whole frame for anything else.
+  virtual void drawView(CView* view);
+
+  // The window that wraps the frame tightly, up to a captioned or a much
+  // larger window.
+  void* getOuterWindow() const;
+  void* getSystemWindow() const { return systemWindow; }
+  void* getWindow() const { return window; }
+  // Created on first use; no reference is added for the caller.
+  COffscreenContext* getBackBuffer();
+  // A context on the frame's window (or the one update is drawing into);
+  // the caller releases it with forget.
+  CDrawContext* createDrawContext();
+
+ protected:
+  friend struct CFrameWindow;
+
+  // The image library and the version record; both constructors.
+  void setUpPlatform(bool childWindow);
+  void tearDownWindow();
+
+  AEffGUIEditor* editor = nullptr;
+  void* systemWindow = nullptr;
+  CView* modalView = nullptr;
+  CView* focusView = nullptr;
+  bool firstDraw = true;
+  bool openFlag = true;
+  bool dropActive = false;
+  bool updatesDisabled = false;
+  void* window = nullptr;
+  void* imageLibrary = nullptr;
+  CDropTarget* dropTarget = nullptr;
+  COffscreenContext* backBuffer = nullptr;
+  CDrawContext* updateContext = nullptr;
+  bool ownsWindow = false;
+  void* defaultCursor = nullptr;
+
+ private:
+  // This frame holds one use of the shared window class.
+  bool usesWindowClass = false;
+};
+
+}  // namespace VSTGUI

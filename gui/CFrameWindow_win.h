@@ -1,0 +1,23 @@
+// The Windows side of CFrame that its portable header does not show: the
+// window procedure shared by every frame, painting through the back buffer,
+// and the drop-target registration.
+#pragma once
+
+#include <windows.h>
+
+namespace VSTGUI {
+
+class CDropTarget;
+class CFrame;
+
+struct CFrameWindow {
+  // One procedure for all frames; the frame is the window's user data.
+  static LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  // Draws the update rectangle into the back buffer and copies it out.
+  static void paint(CFrame* frame, HWND window);
+  // A new drop target for the frame, registered with the window; null when
+  // there is none.
+  static CDropTarget* registerDropTarget(CFrame* frame, HWND window);
+};
+
+}  // namespace VSTGUI

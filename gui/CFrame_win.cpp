@@ -1,0 +1,388 @@
+// The frame's Windows half: platform set-up, the window class shared by all
+// frames of the module, the child window and its window procedure, resizing
+// through the host or the chain of windows, position and size queries,
+// cursors, drop registration and the ordered tear-down.
+#include <ole2.h>
+#include <windows.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include "AEffGUIEditor.h"
+#include "AudioEffectX.h"
+#include "CDrawContext.h"
+#include "CFrame.h"
+#include "CFrameWindow_win.h"
+#include "COffscreenContext.h"
+#include "ModuleInstance.h"
+#include "PlatformState_win.h"
+
+namespace VSTGUI {
+
+namespace {
+
+// The window class, shared by every frame of the module: registered by the
+// first frame that creates a window and unregistered with the last.
+char className[64];
+int classUseCount = 0;
+
+// Frames holding the image library; the drawing references into it are
+// cleared when the last one lets it go, so that nothing calls into an
+// unloaded library.
+int imageLibraryUsers = 0;
+
+HWND hwndOf(void* window) { return static_cast<HWND>(window); }
+
+RECT windowRect(HWND window) {
+  RECT rect{0, 0, 0, 0};
+  GetWindowRect(window, &rect);
+  return rect;
+}
+
+}  // namespace
+
+// --- construction and tear-down ---
+
+CFrame::CFrame(const CRect& size, void* systemWindow, void* editor)
+    : CViewContainer(size, nullptr, nullptr),
+      editor(static_cast<AEffGUIEditor*>(editor)),
+      systemWindow(systemWindow),
+      openFlag(true) {
+  parentFrame = this;
+  setUpPlatform(true);
+  initFrame(systemWindow);
+}
+
+CFrame::CFrame(const CRect& size, const char* /*title*/, void* editor, long /*style*/)
+    : CViewContainer(size, nullptr, nullptr),
+      editor(static_cast<AEffGUIEditor*>(editor)),
+      openFlag(false),
+      ownsWindow(true) {
+  parentFrame = this;
+  setUpPlatform(false);
+}
+
+void CFrame::setUpPlatform(bool childWindow) {
+  OleInitialize(nullptr);
+  alphaBlendFunction = nullptr;
+  transparentBltFunction = nullptr;
+  HMODULE library = LoadLibraryA("msimg32.dll");
+  imageLibrary = library;
+  if (!library) return;
+  ++imageLibraryUsers;
+  alphaBlendFunction =
+      reinterpret_cast<AlphaBlendFunction>(reinterpret_cast<void*>(GetProcAddress(library, "AlphaBlend")));
+  OSVERSIONINFOA local;
+  OSVERSIONINFOA& version = childWindow ? platformVersion : local;
+  std::memset(&version, 0, sizeof(version));
+  version.dwOSVersionInfoSize = sizeof(OSVERSIONINFOA);
+  if (GetVersionExA(&version) && version.dwPlatformId > 1)
+    transparentBltFunction =
+        reinterpret_cast<TransparentBltFunction>(reinterpret_cast<void*>(GetProcAddress(library, "TransparentBlt")));
+}
+
+bool CFrame::initFrame(void* parentWindow) {
+  if (!parentWindow) return false;
+  if (classUseCount++ == 0) {
+    std::snprintf(className, sizeof(className), "Plugin%p", moduleInstance);
+    WNDCLASSA windowClass{};
+    windowClass.style = CS_GLOBALCLASS;
+    windowClass.lpfnWndProc = CFrameWindow::procedure;
+    windowClass.hInstance = static_cast<HINSTANCE>(moduleInstance);
+    windowClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+    windowClass.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
+    windowClass.lpszClassName = className;
+    RegisterClassA(&windowClass);
+    swappedMouseButtons = GetSystemMetrics(SM_SWAPBUTTON) > 0;
+  }
+  usesWindowClass = true;
+  HWND created = CreateWindowExA(0, className, "Window", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, 0,
+                                 0, size.getWidth(), size.getHeight(), hwndOf(parentWindow), nullptr,
+                                 static_cast<HINSTANCE>(moduleInstance), nullptr);
+  window = created;
+  // The pointer-sized slot: SetWindowLongA would cut the frame's address in
+  // half on 64-bit Windows.
+  if (created) SetWindowLongPtrA(created, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+  setDropActive(true);
+  return true;
+}
+
+CFrame::~CFrame() {
+  if (modalView) CViewContainer::removeView(modalView, false);
+  modalView = nullptr;
+  setCursor(kCursorDefault);
+  setDropActive(false);
+  if (updateContext) updateContext->forget();
+  updateContext = nullptr;
+  OleUninitialize();
+  if (backBuffer) backBuffer->forget();
+  backBuffer = nullptr;
+  if (imageLibrary) {
+    FreeLibrary(static_cast<HMODULE>(imageLibrary));
+    imageLibrary = nullptr;
+    if (--imageLibraryUsers == 0) {
+      alphaBlendFunction = nullptr;
+      transparentBltFunction = nullptr;
+    }
+  }
+  tearDownWindow();
+  if (ownsWindow) close();
+  // The container's destructor then releases every child.
+  CViewContainer::removeAll(true);
+}
+
+void CFrame::tearDownWindow() {
+  if (window) {
+    // Untie first, so that the messages of the window's destruction no
+    // longer reach this frame.
+    SetWindowLongPtrA(hwndOf(window), GWLP_USERDATA, 0);
+    DestroyWindow(hwndOf(window));
+    window = nullptr;
+  }
+  if (usesWindowClass) {
+    usesWindowClass = false;
+    if (--classUseCount == 0) UnregisterClassA(className, static_cast<HINSTANCE>(moduleInstance));
+  }
+}
+
+// --- window procedure ---
+
+LRESULT CALLBACK CFrameWindow::procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  CFrame* frame = reinterpret_cast<CFrame*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+  if (!frame) return DefWindowProcA(window, message, wParam, lParam);
+  switch (message) {
+    case WM_DESTROY:
+      // The host destroys its window before closing the editor: from now on
+      // the frame leaves the window alone. The drop registration must go
+      // while the window still exists, or the target is never released.
+      frame->setOpenFlag(false);
+      frame->systemWindow = nullptr;
+      frame->setDropActive(false);
+      break;
+    case WM_NCDESTROY:
+      SetWindowLongPtrA(window, GWLP_USERDATA, 0);
+      frame->window = nullptr;
+      break;
+    case WM_PAINT: {
+      RECT update;
+      if (!GetUpdateRect(window, &update, FALSE)) break;
+      paint(frame, window);
+      return 0;
+    }
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+    case WM_MBUTTONDOWN: {
+      CDrawContext* context = new CDrawContext(frame, nullptr, window);
+      CPoint where(LOWORD(lParam), HIWORD(lParam));
+      frame->mouse(context, where, -1);
+      context->forget();
+      return 0;
+    }
+    case WM_MOUSEWHEEL: {
+      CDrawContext* context = new CDrawContext(frame, nullptr, window);
+      CPoint where(0, 0);
+      context->getMouseLocation(where);
+      const float distance = static_cast<short>(HIWORD(wParam)) / 120.0f;
+      frame->onWheel(context, where, distance);
+      context->forget();
+      break;
+    }
+    default:
+      break;
+  }
+  return DefWindowProcA(window, message, wParam, lParam);
+}
+
+void CFrameWindow::paint(CFrame* frame, HWND window) {
+  PAINTSTRUCT ps;
+  HDC dc = BeginPaint(window, &ps);
+  const CRect area(ps.rcPaint.left, ps.rcPaint.top, ps.rcPaint.right, ps.rcPaint.bottom);
+  if (COffscreenContext* buffer = frame->getBackBuffer()) {
+    frame->drawRect(buffer, area);
+    CDrawContext* screen = new CDrawContext(frame, dc, window);
+    buffer->copyToContext(screen, area, CPoint(area.left, area.top));
+    screen->forget();
+  } else {
+    CDrawContext* screen = new CDrawContext(frame, dc, window);
+    frame->drawRect(screen, area);
+    screen->forget();
+  }
+  EndPaint(window, &ps);
+}
+
+// --- queries ---
+
+long CFrame::getTicks() const { return editor ? static_cast<long>(GetTickCount()) : 0; }
+
+bool CFrame::getCurrentLocation(CPoint& where) {
+  POINT cursor{0, 0};
+  GetCursorPos(&cursor);
+  if (window) {
+    const RECT rect = windowRect(hwndOf(window));
+    cursor.x -= rect.left;
+    cursor.y -= rect.top;
+  }
+  where = CPoint(cursor.x, cursor.y);
+  return true;
+}
+
+bool CFrame::getPosition(long& x, long& y) const {
+  if (!openFlag) return false;
+  HWND outer = hwndOf(getOuterWindow());
+  if (!outer) return false;
+  const RECT rect = windowRect(outer);
+  POINT corner{rect.left, rect.top};
+  MapWindowPoints(HWND_DESKTOP, GetParent(outer), &corner, 1);
+  x = corner.x;
+  y = corner.y;
+  return true;
+}
+
+bool CFrame::getSize(CRect* out) const {
+  if (!openFlag || !out || !window) return false;
+  HWND parent = GetParent(hwndOf(window));
+  if (!parent) return false;
+  const RECT rect = windowRect(parent);
+  POINT corner{rect.left, rect.top};
+  MapWindowPoints(HWND_DESKTOP, GetParent(parent), &corner, 1);
+  *out = CRect(corner.x, corner.y, corner.x + (rect.right - rect.left), corner.y + (rect.bottom - rect.top));
+  return true;
+}
+
+void* CFrame::getOuterWindow() const {
+  if (!window) return nullptr;
+  const RECT inner = windowRect(hwndOf(window));
+  const long width = inner.right - inner.left;
+  const long height = inner.bottom - inner.top;
+  HWND w = hwndOf(window);
+  while (w) {
+    if (GetWindowLongA(w, GWL_STYLE) & WS_CAPTION) return w;
+    HWND parent = GetParent(w);
+    if (!parent) return w;
+    const RECT outer = windowRect(parent);
+    if (labs((outer.right - outer.left) - width) > 60 || labs((outer.bottom - outer.top) - height) > 60) return w;
+    w = parent;
+  }
+  return nullptr;
+}
+
+// --- resizing ---
+
+bool CFrame::setSize(long width, long height) {
+  if (!getOpenFlag()) return false;
+  if (width == size.getWidth() && height == size.getHeight()) return false;
+  if (backBuffer) backBuffer->forget();
+  backBuffer = nullptr;
+
+  AudioEffectX* effect = editor ? dynamic_cast<AudioEffectX*>(editor->getEffect()) : nullptr;
+  char sizeWindow[] = "sizeWindow";
+  if (effect && effect->canHostDo(sizeWindow) && effect->sizeWindow(width, height)) {
+    size.right = size.left + width;
+    size.bottom = size.top + height;
+    if (window) SetWindowPos(hwndOf(window), nullptr, 0, 0, width, height, SWP_NOMOVE);
+    return true;
+  }
+
+  size.right = size.left + width;
+  size.bottom = size.top + height;
+  const long frameBorder = 2 * GetSystemMetrics(SM_CYDLGFRAME);
+  long dw = 0;
+  long dh = 0;
+  HWND w = hwndOf(window);
+  bool first = true;
+  while (w && frameBorder != 0 && (first || dw != frameBorder)) {
+    first = false;
+    HWND parent = GetParent(w);
+    if (!parent) break;
+    char name[1024] = "";
+    GetClassNameA(parent, name, sizeof(name));
+    if (std::strcmp(name, "MDIClient") == 0) break;
+    const RECT inner = windowRect(w);
+    const RECT outer = windowRect(parent);
+    SetWindowPos(w, nullptr, 0, 0, width + dw, height + dh, SWP_NOMOVE);
+    dw += (outer.right - outer.left) - (inner.right - inner.left);
+    dh += (outer.bottom - outer.top) - (inner.bottom - inner.top);
+    // A parent much larger than its child belongs to the host; leave it.
+    if (dw > 80 || dh > 80) return true;
+    if (dw < 0) dw = 0;
+    if (dh < 0) dh = 0;
+    w = parent;
+  }
+  if (w) SetWindowPos(w, nullptr, 0, 0, width + dw, height + dh, SWP_NOMOVE);
+  CViewContainer::setViewSize(CRect(0, 0, width, height));
+  return true;
+}
+
+// --- stand-alone open and close ---
+
+bool CFrame::open(CPoint* /*where*/) {
+  if (!ownsWindow) return false;
+  if (getOpenFlag()) {
+    if (window) BringWindowToTop(GetParent(GetParent(hwndOf(window))));
+    return false;
+  }
+  if (systemWindow && initFrame(systemWindow)) setOpenFlag(true);
+  return getOpenFlag();
+}
+
+bool CFrame::close() {
+  if (!ownsWindow || !getOpenFlag() || !systemWindow) return false;
+  systemWindow = nullptr;
+  return true;
+}
+
+// --- drop target and cursor ---
+
+bool CFrame::setDropActive(bool on) {
+  if (!dropActive && !on) return true;
+  if (!window) return false;
+  if (dropTarget) {
+    // The platform drops its reference, which destroys the target.
+    RevokeDragDrop(hwndOf(window));
+    dropTarget = nullptr;
+  }
+  if (on) dropTarget = CFrameWindow::registerDropTarget(this, hwndOf(window));
+  dropActive = on;
+  return true;
+}
+
+CDropTarget* CFrameWindow::registerDropTarget(CFrame* /*frame*/, HWND /*window*/) {
+  // Drop registration joins here once the drop target exists.
+  return nullptr;
+}
+
+void CFrame::setCursor(CCursorKind kind) {
+  if (!defaultCursor) defaultCursor = GetCursor();
+  LPCSTR id = nullptr;
+  switch (kind) {
+    case kCursorWait:
+      id = IDC_WAIT;
+      break;
+    case kCursorResizeHorizontal:
+      id = IDC_SIZEWE;
+      break;
+    case kCursorResizeVertical:
+      id = IDC_SIZENS;
+      break;
+    case kCursorMove:
+      id = IDC_SIZEALL;
+      break;
+    case kCursorResizeNESW:
+      id = IDC_SIZENESW;
+      break;
+    case kCursorResizeNWSE:
+      id = IDC_SIZENWSE;
+      break;
+    case kCursorNotAllowed:
+      id = IDC_NO;
+      break;
+    case kCursorHand:
+      id = IDC_HAND;
+      break;
+    default:
+      break;  // kCursorDefault, kCursorCopy and unknown kinds
+  }
+  SetCursor(id ? LoadCursorA(nullptr, id) : static_cast<HCURSOR>(defaultCursor));
+}
+
+}  // namespace VSTGUI

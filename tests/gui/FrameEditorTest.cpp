@@ -1,0 +1,155 @@
+// The frame with its editor and effect: resizing through the host's
+// sizeWindow, edit gestures and idle steps reaching the host callback, the
+// tick count and the knob mode shared by every frame.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "AEffGUIEditor.h"
+#include "AudioEffectX.h"
+#include "CFrame.h"
+#include "GuiTestSupport.h"
+
+using namespace VSTGUI;
+
+namespace {
+
+// What the effect asked of the host, and whether the host lets the effect
+// size its window.
+struct HostCall {
+  VstInt32 opcode;
+  VstInt32 index;
+  VstIntPtr value;
+};
+std::vector<HostCall> hostCalls;
+bool hostSizesWindows = true;
+
+VstIntPtr VSTCALLBACK recordingHost(AEffect*, VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr, float) {
+  hostCalls.push_back({opcode, index, value});
+  switch (opcode) {
+    case audioMasterVersion:
+      return 2400;
+    case audioMasterCanDo:
+      return hostSizesWindows && ptr && std::strcmp(static_cast<const char*>(ptr), "sizeWindow") == 0 ? 1 : 0;
+    case audioMasterSizeWindow:
+      return hostSizesWindows ? 1 : 0;
+    default:
+      return 0;
+  }
+}
+
+int callsOf(VstInt32 opcode) {
+  int count = 0;
+  for (const HostCall& call : hostCalls) count += call.opcode == opcode;
+  return count;
+}
+
+class TestEffect : public AudioEffectX {
+ public:
+  TestEffect() : AudioEffectX(recordingHost, 1, 1) {}
+  void processReplacing(float**, float**, VstInt32) override {}
+};
+
+// An editor whose frame (60 x 40, one view) opens in the host's window.
+class TestEditor : public AEffGUIEditor {
+ public:
+  explicit TestEditor(AudioEffect* effect) : AEffGUIEditor(effect) {}
+  bool open(void* parent) override {
+    AEffGUIEditor::open(parent);
+    frame = new CFrame(CRect(0, 0, 60, 40), parent, this);
+    frame->addView(new ProbeView(CRect(0, 0, 20, 20), kGreenCColor));
+    return true;
+  }
+  void close() override {
+    if (frame) frame->forget();
+    frame = nullptr;
+    AEffGUIEditor::close();
+  }
+};
+
+class FrameEditorTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    hostCalls.clear();
+    hostSizesWindows = true;
+    effect = new TestEffect;
+    editor = new TestEditor(effect);
+    editor->open(sharedHostWindow());
+    frame = editor->getFrame();
+  }
+  void TearDown() override {
+    editor->close();
+    delete effect;  // and with it the editor
+    delete ownHost;
+  }
+  // Reopens the editor in a host window of the test's own.
+  HWND reopenInOwnHost() {
+    editor->close();
+    ownHost = new HostWindow(60, 40);
+    editor->open(ownHost->handle());
+    frame = editor->getFrame();
+    return ownHost->handle();
+  }
+
+  TestEffect* effect = nullptr;
+  TestEditor* editor = nullptr;
+  HostWindow* ownHost = nullptr;
+  CFrame* frame = nullptr;
+};
+
+TEST_F(FrameEditorTest, TheHostSizesItsWindowWhenItCan) {
+  ASSERT_TRUE(frame->setSize(90, 50));
+  ASSERT_EQ(callsOf(audioMasterSizeWindow), 1);
+  const HostCall& call = hostCalls.back();
+  EXPECT_EQ(call.opcode, audioMasterSizeWindow);
+  EXPECT_EQ(call.index, 90);
+  EXPECT_EQ(call.value, 50);
+  RECT client;
+  GetClientRect(static_cast<HWND>(frame->getWindow()), &client);
+  EXPECT_EQ(client.right, 90);
+  EXPECT_EQ(client.bottom, 50);
+  GetClientRect(sharedHostWindow(), &client);
+  EXPECT_EQ(client.right, 60);  // the host's business
+  CRect size;
+  EXPECT_EQ(frame->getViewSize(size), CRect(0, 0, 90, 50));
+}
+
+TEST_F(FrameEditorTest, AHostThatCannotSizeLeavesItToTheChainOfWindows) {
+  hostSizesWindows = false;
+  HWND host = reopenInOwnHost();
+  ASSERT_TRUE(frame->setSize(90, 50));
+  EXPECT_EQ(callsOf(audioMasterSizeWindow), 0);
+  RECT client;
+  GetClientRect(host, &client);
+  EXPECT_EQ(client.right, 90);
+  EXPECT_EQ(client.bottom, 50);
+}
+
+TEST_F(FrameEditorTest, EditGesturesAndIdleStepsReachTheHost) {
+  frame->beginEdit(64);
+  frame->endEdit(64);
+  ASSERT_GE(hostCalls.size(), 2u);
+  EXPECT_EQ(hostCalls[hostCalls.size() - 2].opcode, audioMasterBeginEdit);
+  EXPECT_EQ(hostCalls[hostCalls.size() - 2].index, 64);
+  EXPECT_EQ(hostCalls.back().opcode, audioMasterEndEdit);
+  EXPECT_EQ(hostCalls.back().index, 64);
+  const int idles = callsOf(audioMasterIdle);
+  Sleep(120);  // the idle step is due again
+  frame->doIdleStuff();
+  EXPECT_EQ(callsOf(audioMasterIdle), idles + 1);
+  EXPECT_NE(frame->getTicks(), 0);
+  EXPECT_EQ(frame->getEditor(), editor);
+}
+
+TEST_F(FrameEditorTest, TheKnobModeIsSharedByEveryFrame) {
+  CFrame* other = new CFrame(CRect(0, 0, 10, 10), "stand-alone", nullptr);
+  EXPECT_TRUE(editor->setKnobMode(2));
+  EXPECT_EQ(frame->getKnobMode(), 2);
+  EXPECT_EQ(other->getKnobMode(), 2);
+  editor->setKnobMode(0);
+  other->forget();
+}
+
+}  // namespace
