@@ -25,7 +25,10 @@ extern VstInt32 knobMode;
 
 class AEffGUIEditor : public AEffEditor {
  public:
+  // Registers with the effect (setEditor) and sets up OLE for the thread.
   explicit AEffGUIEditor(AudioEffect* effect);
+  // A frame still open (a host that closed the effect without closing the
+  // editor) goes with the editor, window and all.
   ~AEffGUIEditor() override;
 
   // Stores the address of rect, which a derived editor fills before the
@@ -35,9 +38,12 @@ class AEffGUIEditor : public AEffEditor {
   void close() override;
   // Repaints what is dirty, unless the host's idle is running.
   void idle() override;
-  // True only when the frame used the key.
+  // True only when the frame used the key (it answered 1); false without a
+  // frame.
   bool onKeyDown(VstKeyCode& keyCode) override;
   bool onKeyUp(VstKeyCode& keyCode) override;
+  // The wheel at the cursor, for the frame's views. False without a frame,
+  // or once the host's window is gone.
   bool onWheel(float distance) override;
   bool setKnobMode(VstInt32 val) override;
 
@@ -47,13 +53,17 @@ class AEffGUIEditor : public AEffEditor {
   virtual void beginEdit(VstInt32 index);
   virtual void endEdit(VstInt32 index);
   // The idle step: at most about every 100 ms repaints dirty views, handles
-  // one pending paint message and gives the host idle time.
+  // one pending paint message of the thread and gives the host idle time.
+  // A call that comes early sleeps 4 ms, then runs when the step is due
+  // within 50 ms and returns otherwise. Controls call it while they track
+  // the mouse, when the host's message loop is not running.
   virtual void doIdleStuff();
 
   VSTGUI::CFrame* getFrame() const { return frame; }
 
  protected:
   ERect rect{0, 0, 0, 0};
+  // Tick count (ms) before which the next idle step is not due.
   uint32_t lastTicks = 0;
   bool inIdleStuff = false;
   VSTGUI::CFrame* frame = nullptr;

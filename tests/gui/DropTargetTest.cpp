@@ -5,11 +5,18 @@
 #include <ole2.h>
 #include <windows.h>
 
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
 #include "CDragContainer.h"
 #include "CDropTarget.h"
+#include "GuiTestSupport.h"
 #include "TestDataObject.h"
 
 using tarvel_test::TestDataObject;
+using VSTGUI::CDragContainer;
 using VSTGUI::CDropTarget;
 
 namespace {
@@ -84,6 +91,238 @@ TEST(DropTargetTest, RefusesDragsWithoutFrameOrData) {
     EXPECT_EQ(target->DragLeave(), S_OK);
   }
   EXPECT_EQ(data.getDataCalls, 0);
+  target->Release();
+}
+
+// --- the frame's drop target over a real frame and real windows ---
+
+// Records the drag calls that reach one child of the frame.
+class DragProbe : public VSTGUI::CView {
+ public:
+  DragProbe(const VSTGUI::CRect& size, char name, std::vector<std::string>& log, bool withPlaces)
+      : CView(size), name(name), log(log), withPlaces(withPlaces) {}
+  void onDragEnter(VSTGUI::CDrawContext*, CDragContainer*, const VSTGUI::CPoint& where) override {
+    note("enter", where);
+  }
+  void onDragMove(VSTGUI::CDrawContext*, CDragContainer*, const VSTGUI::CPoint& where) override { note("move", where); }
+  void onDragLeave(VSTGUI::CDrawContext*, CDragContainer*, const VSTGUI::CPoint& where) override {
+    note("leave", where);
+  }
+  // Reads the dragged item, as a view that accepts drops does.
+  bool onDrop(VSTGUI::CDrawContext*, CDragContainer* drag, const VSTGUI::CPoint& where) override {
+    long size = 0, type = 0;
+    const char* item = static_cast<const char*>(drag->first(size, type));
+    note(std::string("drop ") + (item ? item : "<null>"), where);
+    return true;
+  }
+
+ private:
+  void note(const std::string& what, const VSTGUI::CPoint& where) {
+    std::string entry = std::string(1, name) + " " + what;
+    if (withPlaces) entry += " " + std::to_string(where.h) + "," + std::to_string(where.v);
+    // A real drag repeats moves at its own pace; one stands for all.
+    if (!withPlaces && !log.empty() && log.back() == entry) return;
+    log.push_back(entry);
+  }
+  char name;
+  std::vector<std::string>& log;
+  bool withPlaces;
+};
+
+// A 200 x 100 frame in a host window, with child A on the left half and B on
+// the right, and a CDropTarget of its own registered for the frame's window.
+class FrameDropTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(SUCCEEDED(OleInitialize(nullptr)));
+    frame = new VSTGUI::CFrame(VSTGUI::CRect(0, 0, 200, 100), sharedHost(), nullptr);
+    frame->addView(new DragProbe(VSTGUI::CRect(0, 0, 100, 100), 'A', log, withPlaces()));
+    frame->addView(new DragProbe(VSTGUI::CRect(100, 0, 200, 100), 'B', log, withPlaces()));
+    window = static_cast<HWND>(frame->getWindow());
+    ASSERT_NE(window, nullptr);
+    RevokeDragDrop(window);  // the frame's own registration, when it has one
+    target = new CDropTarget(frame);
+    ASSERT_EQ(RegisterDragDrop(window, target), S_OK);
+    VSTGUI::pumpMessages();
+  }
+  void TearDown() override {
+    RevokeDragDrop(window);
+    frame->forget();
+    OleUninitialize();
+  }
+  virtual bool withPlaces() const { return true; }
+
+  // One host window for every test: Wine takes about two seconds to let a
+  // foreground window go.
+  static HWND sharedHost() {
+    static VSTGUI::HostWindow* host = new VSTGUI::HostWindow(200, 100);
+    return host->handle();
+  }
+
+  // A point of the frame's window on the screen.
+  POINT screen(int x, int y) const {
+    POINT point{x, y};
+    ClientToScreen(window, &point);
+    return point;
+  }
+
+  VSTGUI::CFrame* frame = nullptr;
+  HWND window = nullptr;
+  CDropTarget* target = nullptr;
+  std::vector<std::string> log;
+  TestDataObject data;
+};
+
+// The target's methods called the way OLE calls them, with the cursor put
+// where the drag is: the child under it sees enter, move, leave and drop in
+// its container's coordinates.
+TEST_F(FrameDropTest, NotificationsReachTheChildUnderTheCursor) {
+  data.text = "mid/side";
+  target->AddRef();  // the test's own reference while it calls
+  auto at = [this](int x, int y) {
+    POINT point = screen(x, y);
+    SetCursorPos(point.x, point.y);
+    return POINTL{point.x, point.y};
+  };
+  DWORD effect = DROPEFFECT_COPY;
+  EXPECT_EQ(target->DragEnter(&data, MK_LBUTTON, at(50, 50), &effect), S_OK);
+  EXPECT_EQ(effect, static_cast<DWORD>(DROPEFFECT_MOVE));  // whether or not a view wants it
+  ASSERT_NE(VSTGUI::currentDragContainer, nullptr);
+  EXPECT_EQ(VSTGUI::currentDragContainer->getCount(), 1);
+  effect = DROPEFFECT_COPY;
+  EXPECT_EQ(target->DragOver(MK_LBUTTON, at(60, 70), &effect), S_OK);
+  EXPECT_EQ(effect, static_cast<DWORD>(DROPEFFECT_MOVE));
+  EXPECT_EQ(target->DragOver(MK_LBUTTON, at(150, 50), &effect), S_OK);
+  effect = DROPEFFECT_COPY;
+  EXPECT_EQ(target->Drop(&data, 0, at(150, 50), &effect), S_OK);
+  EXPECT_EQ(effect, static_cast<DWORD>(DROPEFFECT_COPY));  // left as the platform passed it
+  EXPECT_EQ(VSTGUI::currentDragContainer, nullptr);
+  EXPECT_EQ(log, (std::vector<std::string>{"A enter 50,50", "A move 60,70", "A leave 150,50", "B enter 150,50",
+                                           "B drop mid/side 150,50", "B leave 150,50"}));
+
+  log.clear();
+  EXPECT_EQ(target->DragEnter(&data, MK_LBUTTON, at(20, 30), &effect), S_OK);
+  EXPECT_EQ(target->DragLeave(), S_OK);
+  EXPECT_EQ(VSTGUI::currentDragContainer, nullptr);
+  EXPECT_EQ(log, (std::vector<std::string>{"A enter 20,30", "A leave 20,30"}));
+  target->Release();
+}
+
+// The whole path through OLE: DoDragDrop with a real data object and a
+// source window, the mouse moved and released with SendInput from a second
+// thread.
+class DoDragDropTest : public FrameDropTest {
+ protected:
+  bool withPlaces() const override { return false; }
+
+  // Presses the left button in a source window below the host's, runs
+  // DoDragDrop while a second thread moves the mouse through the given
+  // frame points and releases it at the last one (outside the frame for a
+  // negative point).
+  void dragThrough(std::vector<POINT> framePoints) {
+    SetForegroundWindow(sourceWindow());
+    VSTGUI::pumpMessages();
+    POINT start = screen(50, 190);
+    sendMouse(0, start);
+    sendMouse(MOUSEEVENTF_LEFTDOWN, start);
+    // OLE reads the button from the thread's key state, which follows the
+    // messages the thread took.
+    VSTGUI::pumpUntil([] { return (GetKeyState(VK_LBUTTON) & 0x8000) != 0; });
+
+    std::vector<POINT> path;
+    for (POINT point : framePoints) path.push_back(point.x < 0 ? start : screen(point.x, point.y));
+    std::thread mover([&path] {
+      Sleep(200);
+      for (POINT point : path) {
+        sendMouse(0, point);
+        Sleep(80);
+      }
+      sendMouse(MOUSEEVENTF_LEFTUP, path.back());
+    });
+    DropSource dropSource;
+    DWORD effect = 0;
+    DoDragDrop(&data, &dropSource, DROPEFFECT_COPY | DROPEFFECT_MOVE, &effect);
+    mover.join();
+  }
+
+  // Where the drags start: a window below the host's, kept for every test.
+  HWND sourceWindow() {
+    static HWND source = [this] {
+      WNDCLASSA windowClass{};
+      windowClass.lpfnWndProc = DefWindowProcA;
+      windowClass.hInstance = GetModuleHandleA(nullptr);
+      windowClass.lpszClassName = "TarvelDragSource";
+      RegisterClassA(&windowClass);
+      POINT below = screen(0, 160);
+      return CreateWindowExA(0, "TarvelDragSource", "source", WS_POPUP | WS_VISIBLE, below.x, below.y, 100, 60, nullptr,
+                             nullptr, windowClass.hInstance, nullptr);
+    }();
+    return source;
+  }
+
+  static void sendMouse(DWORD flags, POINT screenPoint) {
+    INPUT input{};
+    input.type = INPUT_MOUSE;
+    input.mi.dx = screenPoint.x * 65535 / (GetSystemMetrics(SM_CXSCREEN) - 1);
+    input.mi.dy = screenPoint.y * 65535 / (GetSystemMetrics(SM_CYSCREEN) - 1);
+    input.mi.dwFlags = flags | MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE;
+    SendInput(1, &input, sizeof input);
+  }
+
+  // Drops when the button is released, cancels on Escape.
+  struct DropSource : IDropSource {
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** object) override {
+      *object = IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_IDropSource) ? this : nullptr;
+      return *object ? S_OK : E_NOINTERFACE;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
+    ULONG STDMETHODCALLTYPE Release() override { return 1; }
+    HRESULT STDMETHODCALLTYPE QueryContinueDrag(BOOL escape, DWORD keys) override {
+      if (escape) return DRAGDROP_S_CANCEL;
+      return keys & MK_LBUTTON ? S_OK : DRAGDROP_S_DROP;
+    }
+    HRESULT STDMETHODCALLTYPE GiveFeedback(DWORD) override { return DRAGDROP_S_USEDEFAULTCURSORS; }
+  };
+};
+
+TEST_F(DoDragDropTest, FilesDroppedOnTheSecondChild) {
+  data.files = {{"C:\\take one.wav", "C:\\take two.wav"}};
+  dragThrough({{50, 50}, {60, 60}, {150, 50}, {160, 60}});
+  EXPECT_EQ(log, (std::vector<std::string>{"A enter", "A move", "A leave", "B enter", "B move",
+                                           "B drop C:\\take one.wav", "B leave"}));
+  EXPECT_EQ(VSTGUI::currentDragContainer, nullptr);
+}
+
+TEST_F(DoDragDropTest, DragLeavingTheWindowEndsAtTheLastChild) {
+  data.text = "words";
+  dragThrough({{50, 50}, {60, 60}, {-1, -1}});
+  EXPECT_EQ(log, (std::vector<std::string>{"A enter", "A move", "A leave"}));
+  EXPECT_EQ(VSTGUI::currentDragContainer, nullptr);
+}
+
+// A drag whose leave or drop never came (another frame's, or a platform that
+// skipped it) is ended by the next enter instead of being kept forever; a
+// target cut from its frame still ends the drag but tells no view.
+TEST_F(FrameDropTest, StaleAndOrphanedDragsEnd) {
+  data.text = "stale";
+  target->AddRef();
+  POINT point = screen(50, 50);
+  SetCursorPos(point.x, point.y);
+  DWORD effect = DROPEFFECT_COPY;
+  target->DragEnter(&data, MK_LBUTTON, POINTL{point.x, point.y}, &effect);
+  CDragContainer* stale = VSTGUI::currentDragContainer;
+  ASSERT_NE(stale, nullptr);
+  stale->remember();
+  target->DragEnter(&data, MK_LBUTTON, POINTL{point.x, point.y}, &effect);
+  EXPECT_NE(VSTGUI::currentDragContainer, stale);
+  EXPECT_EQ(stale->getReferenceCount(), 1);  // only the test's own
+  stale->forget();
+
+  target->detachFrame();
+  log.clear();
+  EXPECT_EQ(target->DragLeave(), S_OK);
+  EXPECT_EQ(VSTGUI::currentDragContainer, nullptr);
+  EXPECT_TRUE(log.empty());
   target->Release();
 }
 

@@ -5,10 +5,13 @@
 
 #include <windows.h>
 
+#include <memory>
 #include <vector>
 
 #include "AEffGUIEditor.h"
 #include "AudioEffectX.h"
+#include "CFrame.h"
+#include "GuiTestSupport.h"
 
 namespace {
 
@@ -153,8 +156,8 @@ TEST_F(GUIEditorTest, IdleStepDispatchesOnePendingPaint) {
   windowClass.hInstance = GetModuleHandleA(nullptr);
   windowClass.lpszClassName = "TarvelPaintProbe";
   RegisterClassA(&windowClass);
-  HWND window = CreateWindowExA(0, "TarvelPaintProbe", "probe", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 100, 100,
-                                nullptr, nullptr, windowClass.hInstance, nullptr);
+  HWND window = CreateWindowExA(0, "TarvelPaintProbe", "probe", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100, nullptr, nullptr,
+                                windowClass.hInstance, nullptr);
   ASSERT_NE(window, nullptr);
   UpdateWindow(window);
   paints = 0;
@@ -197,6 +200,131 @@ TEST_F(GUIEditorTest, ClosedEditorAnswersFalseAndDoesNothing) {
   EXPECT_EQ(effect->dispatcher(effEditKeyUp, 'a', 0, nullptr, 0), 0);
   EXPECT_EQ(effect->dispatcher(effEditIdle, 0, 0, nullptr, 0), 0);
   EXPECT_TRUE(hostCalls.empty());
+}
+
+// --- the editor with a real frame in a host window ---
+
+// An editor that opens a 200 x 100 frame holding one probe view, as a
+// derived editor builds its frame in open and destroys it in close.
+class FrameEditor : public Editor {
+ public:
+  using Editor::Editor;
+  bool open(void* parent) override {
+    AEffGUIEditor::open(parent);
+    frame = new VSTGUI::CFrame(VSTGUI::CRect(0, 0, 200, 100), parent, this);
+    probe = new VSTGUI::ProbeView(VSTGUI::CRect(20, 10, 120, 90));
+    frame->addView(probe);
+    return true;
+  }
+  void close() override {
+    if (frame) frame->forget();
+    frame = nullptr;
+    probe = nullptr;
+    AEffGUIEditor::close();
+  }
+  VSTGUI::ProbeView* probe = nullptr;
+};
+
+class GUIEditorFrameTest : public GUIEditorTest {
+ protected:
+  void SetUp() override {
+    hostCalls.clear();
+    effect = new Effect;
+    editor = framed = new FrameEditor(effect);
+    ASSERT_EQ(effect->dispatcher(effEditOpen, 0, 0, hostWindow(), 0), 1);
+  }
+  void TearDown() override {
+    if (effect) effect->dispatcher(effEditClose, 0, 0, nullptr, 0);
+    GUIEditorTest::TearDown();
+  }
+  // The host's window; one for every test but the one that destroys it,
+  // since Wine takes about two seconds to let a foreground window go.
+  virtual HWND hostWindow() {
+    static VSTGUI::HostWindow* shared = new VSTGUI::HostWindow(200, 100);
+    return shared->handle();
+  }
+  POINT screen(int x, int y) {
+    POINT point{x, y};
+    ClientToScreen(hostWindow(), &point);
+    return point;
+  }
+  FrameEditor* framed = nullptr;
+};
+
+// A host that destroys its window before closing the editor.
+class DestroyedHostTest : public GUIEditorFrameTest {
+ protected:
+  HWND hostWindow() override {
+    if (!host) host = std::make_unique<VSTGUI::HostWindow>(200, 100);
+    return host->handle();
+  }
+  std::unique_ptr<VSTGUI::HostWindow> host;
+};
+
+// The frame answers 1 for a key its focus view used and -1 for one nobody
+// used; the editor tells the host true only for 1.
+TEST_F(GUIEditorFrameTest, KeysAreUsedOnlyWhenTheFrameAnswersOne) {
+  framed->probe->setWantsFocus(true);
+  framed->getFrame()->setFocusView(framed->probe);
+  VstKeyCode key{'a', 0, 0};
+  for (long answer : {1L, -1L, 0L, 2L}) {
+    framed->probe->keyAnswer = answer;
+    EXPECT_EQ(editor->onKeyDown(key), answer == 1) << answer;
+    EXPECT_EQ(editor->onKeyUp(key), answer == 1) << answer;
+  }
+  EXPECT_EQ(framed->probe->keysDown, 4);
+}
+
+TEST_F(GUIEditorFrameTest, WheelReachesTheViewUnderTheCursor) {
+  POINT over = screen(70, 50);
+  SetCursorPos(over.x, over.y);
+  EXPECT_TRUE(editor->onWheel(-1.0f));
+  EXPECT_EQ(framed->probe->wheels, 1);
+  EXPECT_EQ(framed->probe->lastDistance, -1.0f);
+  EXPECT_EQ(framed->probe->lastWhere.h, 70);
+  EXPECT_EQ(framed->probe->lastWhere.v, 50);
+  POINT beside = screen(150, 50);
+  SetCursorPos(beside.x, beside.y);
+  EXPECT_FALSE(editor->onWheel(1.0f));
+  EXPECT_EQ(framed->probe->wheels, 1);
+}
+
+TEST_F(GUIEditorFrameTest, KnobModeIsSeenByEveryFrame) {
+  Effect otherEffect;
+  auto* other = new FrameEditor(&otherEffect);
+  ASSERT_TRUE(other->open(hostWindow()));
+  EXPECT_TRUE(editor->setKnobMode(2));
+  EXPECT_EQ(editor->getFrame()->getKnobMode(), 2);
+  EXPECT_EQ(other->getFrame()->getKnobMode(), 2);
+  other->close();
+}
+
+// Keys, wheel turns and idle steps still arrive after the host destroyed its
+// window, and must neither crash nor draw into the dead window; closing the
+// editor afterwards is safe.
+TEST_F(DestroyedHostTest, NothingReachesTheDeadWindow) {
+  host->destroy();
+  EXPECT_FALSE(editor->getFrame()->isOpen());
+  VstKeyCode key{'a', 0, 0};
+  EXPECT_FALSE(editor->onKeyDown(key));
+  EXPECT_FALSE(editor->onWheel(1.0f));
+  framed->probe->setDirty(true);
+  editor->ticks() = 0;
+  editor->doIdleStuff();
+  editor->idle();
+  EXPECT_EQ(framed->probe->wheels, 0);
+  EXPECT_EQ(framed->probe->draws, 0);
+  effect->dispatcher(effEditClose, 0, 0, nullptr, 0);
+  EXPECT_EQ(editor->getFrame(), nullptr);
+}
+
+// A host that closes the effect without closing the editor: the editor takes
+// its frame and the frame's window with it.
+TEST_F(GUIEditorFrameTest, EffectClosedWithTheEditorStillOpen) {
+  ASSERT_NE(GetWindow(hostWindow(), GW_CHILD), nullptr);
+  delete effect;
+  effect = nullptr;
+  EXPECT_EQ(GetWindow(hostWindow(), GW_CHILD), nullptr);
 }
 
 }  // namespace
