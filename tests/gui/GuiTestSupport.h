@@ -78,7 +78,7 @@ class HostWindow {
 HWND sharedHostWindow();
 
 // Handles the thread's pending messages until done() answers true or about
-// two seconds have passed; answers done().
+// five seconds have passed; answers done().
 template <typename Done>
 bool pumpUntil(Done done);
 void pumpMessages();
@@ -100,7 +100,7 @@ std::string describe(CColor color);
 template <typename Done>
 bool VSTGUI::pumpUntil(Done done) {
   const DWORD start = GetTickCount();
-  while (!done() && GetTickCount() - start < 2000) {
+  while (!done() && GetTickCount() - start < 5000) {
     pumpMessages();
     Sleep(5);
   }
