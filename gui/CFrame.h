@@ -167,6 +167,8 @@ class CFrame : public CViewContainer {
  private:
   // This frame holds one use of the shared window class.
   bool usesWindowClass = false;
+  // OleInitialize succeeded for this frame.
+  bool oleInitialized = false;
 };
 
 }  // namespace VSTGUI

@@ -64,7 +64,10 @@ CFrame::CFrame(const CRect& size, const char* /*title*/, void* editor, long /*st
 }
 
 void CFrame::setUpPlatform(bool childWindow) {
-  OleInitialize(nullptr);
+  // Undone by the destructor only when it took: on a thread whose COM the
+  // host set up differently, an unbalanced OleUninitialize would take the
+  // host's COM down.
+  oleInitialized = SUCCEEDED(OleInitialize(nullptr));
   alphaBlendFunction = nullptr;
   transparentBltFunction = nullptr;
   HMODULE library = LoadLibraryA("msimg32.dll");
@@ -115,7 +118,7 @@ CFrame::~CFrame() {
   setDropActive(false);
   if (updateContext) updateContext->forget();
   updateContext = nullptr;
-  OleUninitialize();
+  if (oleInitialized) OleUninitialize();
   if (backBuffer) backBuffer->forget();
   backBuffer = nullptr;
   if (imageLibrary) {
@@ -128,7 +131,9 @@ CFrame::~CFrame() {
   }
   tearDownWindow();
   if (ownsWindow) close();
-  // The container's destructor then releases every child.
+  // Every child goes here, while the frame is still whole for views that
+  // ask it something as they leave, rather than in the container's
+  // destructor.
   CViewContainer::removeAll(true);
 }
 
