@@ -11,6 +11,7 @@
 #include "AEffGUIEditor.h"
 #include "AudioEffectX.h"
 #include "CDrawContext.h"
+#include "CDropTarget.h"
 #include "CFrame.h"
 #include "CFrameWindow_win.h"
 #include "COffscreenContext.h"
@@ -346,9 +347,12 @@ bool CFrame::setDropActive(bool on) {
   return true;
 }
 
-CDropTarget* CFrameWindow::registerDropTarget(CFrame* /*frame*/, HWND /*window*/) {
-  // Drop registration joins here once the drop target exists.
-  return nullptr;
+CDropTarget* CFrameWindow::registerDropTarget(CFrame* frame, HWND window) {
+  // Made with count 0: the registration takes the first reference, and the
+  // revocation's release destroys the target.
+  CDropTarget* target = new CDropTarget(frame);
+  RegisterDragDrop(window, target);
+  return target;
 }
 
 void CFrame::setCursor(CCursorKind kind) {

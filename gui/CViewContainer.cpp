@@ -382,8 +382,13 @@ void CViewContainer::mouse(CDrawContext* context, CPoint& where, long buttons) {
   }
 }
 
+// The walks below that call out to children take the neighbouring entry
+// first: a child may remove itself from the container while it handles the
+// call.
+
 long CViewContainer::onKeyDown(VstKeyCode& key) {
-  for (CViewListEntry* entry = lastChild; entry; entry = entry->previous) {
+  for (CViewListEntry *entry = lastChild, *previous = nullptr; entry; entry = previous) {
+    previous = entry->previous;
     const long result = entry->view->onKeyDown(key);
     if (result != -1) return result;
   }
@@ -391,7 +396,8 @@ long CViewContainer::onKeyDown(VstKeyCode& key) {
 }
 
 long CViewContainer::onKeyUp(VstKeyCode& key) {
-  for (CViewListEntry* entry = lastChild; entry; entry = entry->previous) {
+  for (CViewListEntry *entry = lastChild, *previous = nullptr; entry; entry = previous) {
+    previous = entry->previous;
     const long result = entry->view->onKeyUp(key);
     if (result != -1) return result;
   }
@@ -415,11 +421,17 @@ bool CViewContainer::onWheel(CDrawContext* context, const CPoint& where, long ax
 }
 
 void CViewContainer::looseFocus(CDrawContext* context) {
-  for (CViewListEntry* entry = firstChild; entry; entry = entry->next) entry->view->looseFocus(context);
+  for (CViewListEntry *entry = firstChild, *next = nullptr; entry; entry = next) {
+    next = entry->next;
+    entry->view->looseFocus(context);
+  }
 }
 
 void CViewContainer::takeFocus(CDrawContext* context) {
-  for (CViewListEntry* entry = firstChild; entry; entry = entry->next) entry->view->takeFocus(context);
+  for (CViewListEntry *entry = firstChild, *next = nullptr; entry; entry = next) {
+    next = entry->next;
+    entry->view->takeFocus(context);
+  }
 }
 
 bool CViewContainer::advanceNextFocusView(CView* oldFocus, bool reverse) {

@@ -143,6 +143,63 @@ TEST_F(FrameEditorTest, EditGesturesAndIdleStepsReachTheHost) {
   EXPECT_EQ(frame->getEditor(), editor);
 }
 
+TEST_F(FrameEditorTest, KeysFromTheHostMoveTheFocusWithTab) {
+  ProbeView* first = new ProbeView(CRect(20, 0, 30, 10));
+  ProbeView* second = new ProbeView(CRect(30, 0, 40, 10));
+  first->setWantsFocus(true);
+  second->setWantsFocus(true);
+  frame->addView(first);
+  frame->addView(second);
+  VstKeyCode tab{0, 2, 0};      // VKEY_TAB
+  VstKeyCode backTab{0, 2, 1};  // with MODIFIER_SHIFT
+  VstKeyCode letter{'a', 0, 0};
+  EXPECT_TRUE(editor->onKeyDown(tab));
+  EXPECT_EQ(frame->getFocusView(), first);
+  EXPECT_TRUE(editor->onKeyDown(tab));
+  EXPECT_EQ(frame->getFocusView(), second);
+  EXPECT_FALSE(editor->onKeyDown(tab));  // past the last: the focus goes
+  EXPECT_EQ(frame->getFocusView(), nullptr);
+  EXPECT_TRUE(editor->onKeyDown(backTab));
+  EXPECT_EQ(frame->getFocusView(), second);
+  EXPECT_FALSE(editor->onKeyDown(letter));
+  EXPECT_EQ(second->keysDown, 2);
+  // A modal view stops Tab navigation and sees the keys.
+  ProbeView* modal = new ProbeView(CRect(0, 0, 60, 40));
+  ASSERT_TRUE(frame->setModalView(modal));
+  modal->keyAnswer = 1;
+  frame->setFocusView(nullptr);
+  EXPECT_TRUE(editor->onKeyDown(letter));
+  modal->keyAnswer = -1;
+  EXPECT_FALSE(editor->onKeyDown(tab));
+  EXPECT_EQ(frame->getFocusView(), nullptr);
+  frame->setModalView(nullptr);
+  modal->forget();
+}
+
+TEST_F(FrameEditorTest, AHostThatDestroysItsWindowBeforeClosingTheEditorIsSafe) {
+  HWND host = reopenInOwnHost();
+  ProbeView* view = static_cast<ProbeView*>(frame->getView(0));
+  ASSERT_TRUE(pumpUntil([&] { return view->draws > 0; }));
+  ownHost->destroy();
+  EXPECT_FALSE(IsWindow(host));
+  const int draws = view->draws;
+  view->setDirty(true);
+  editor->idle();
+  Sleep(120);
+  editor->doIdleStuff();
+  VstKeyCode key{'a', 0, 0};
+  EXPECT_FALSE(editor->onKeyDown(key));
+  EXPECT_FALSE(editor->onWheel(1.0f));
+  EXPECT_EQ(view->draws, draws);
+  EXPECT_FALSE(frame->setSize(80, 50));
+  editor->close();
+  // Requests that arrive with no editor open do nothing.
+  editor->idle();
+  editor->doIdleStuff();
+  EXPECT_FALSE(editor->onKeyDown(key));
+  EXPECT_FALSE(editor->onWheel(1.0f));
+}
+
 TEST_F(FrameEditorTest, TheKnobModeIsSharedByEveryFrame) {
   CFrame* other = new CFrame(CRect(0, 0, 10, 10), "stand-alone", nullptr);
   EXPECT_TRUE(editor->setKnobMode(2));

@@ -6,12 +6,15 @@
 
 #include <cstdio>
 
+#include "CDragContainer.h"
 #include "CDrawContext.h"
+#include "CDropTarget.h"
 #include "CFrame.h"
 #include "COffscreenContext.h"
 #include "GuiTestSupport.h"
 #include "ModuleInstance.h"
 #include "PlatformState_win.h"
+#include "TestDataObject.h"
 
 using namespace VSTGUI;
 
@@ -83,6 +86,89 @@ TEST_F(FrameWindowTest, TheWindowIsAChildOfTheHostWithTheFramesSize) {
   EXPECT_TRUE(frame->isDropActive());
 }
 
+TEST_F(FrameWindowTest, TheWindowIsADropTargetWhileDropIsActive) {
+  HWND window = windowOf(frame);
+  CDropTarget* other = new CDropTarget(nullptr);
+  other->AddRef();
+  EXPECT_EQ(RegisterDragDrop(window, other), DRAGDROP_E_ALREADYREGISTERED);
+  EXPECT_TRUE(frame->setDropActive(false));
+  EXPECT_FALSE(frame->isDropActive());
+  EXPECT_EQ(RevokeDragDrop(window), DRAGDROP_E_NOTREGISTERED);
+  EXPECT_TRUE(frame->setDropActive(false));  // already off
+  EXPECT_TRUE(frame->setDropActive(true));
+  EXPECT_EQ(RegisterDragDrop(window, other), DRAGDROP_E_ALREADYREGISTERED);
+  other->Release();
+}
+
+// Records the drag events it receives, with the point in its container's
+// coordinates, and the dropped text.
+class DragRecorder : public CView {
+ public:
+  DragRecorder(const CRect& size, const char* name, std::string& log) : CView(size), name(name), log(log) {}
+  void onDragEnter(CDrawContext*, CDragContainer*, const CPoint& where) override { add("enter", where); }
+  void onDragMove(CDrawContext*, CDragContainer*, const CPoint& where) override { add("move", where); }
+  void onDragLeave(CDrawContext*, CDragContainer*, const CPoint&) override { log += name + " leave;"; }
+  bool onDrop(CDrawContext*, CDragContainer* drag, const CPoint& where) override {
+    add("drop", where);
+    long size = 0;
+    long type = 0;
+    const char* text = static_cast<const char*>(drag->first(size, type));
+    log += std::string(text ? text : "(none)") + ";";
+    return true;
+  }
+
+ private:
+  void add(const char* what, const CPoint& where) {
+    log += name + " " + what + "@" + std::to_string(where.h) + "," + std::to_string(where.v) + ";";
+  }
+  std::string name;
+  std::string& log;
+};
+
+// The frame's own drop target, as OLE calls it, with the cursor placed over
+// the children.
+class DropFrame : public CFrame {
+ public:
+  using CFrame::CFrame;
+  IDropTarget* target() const { return dropTarget; }
+};
+
+TEST_F(FrameWindowTest, DragsReachTheChildUnderTheCursor) {
+  frame->forget();
+  DropFrame* dropFrame = new DropFrame(CRect(0, 0, 60, 40), sharedHost(), nullptr);
+  frame = dropFrame;
+  std::string log;
+  CViewContainer* box = new CViewContainer(CRect(30, 0, 60, 40), frame);
+  frame->addView(new DragRecorder(CRect(0, 0, 30, 40), "a", log));
+  frame->addView(box);
+  box->addView(new DragRecorder(CRect(0, 0, 30, 40), "b", log));
+  ASSERT_NE(dropFrame->target(), nullptr);
+
+  tarvel_test::TestDataObject data;
+  data.text = "dropped";
+  auto cursorAt = [&](int x, int y) {
+    const POINT point = screenPoint(frame, x, y);
+    SetCursorPos(point.x, point.y);
+  };
+  DWORD effect = DROPEFFECT_COPY;
+  cursorAt(10, 5);
+  dropFrame->target()->DragEnter(&data, MK_LBUTTON, POINTL{0, 0}, &effect);
+  EXPECT_EQ(effect, static_cast<DWORD>(DROPEFFECT_MOVE));
+  cursorAt(40, 6);
+  dropFrame->target()->DragOver(MK_LBUTTON, POINTL{0, 0}, &effect);
+  cursorAt(41, 7);
+  dropFrame->target()->DragOver(MK_LBUTTON, POINTL{0, 0}, &effect);
+  dropFrame->target()->Drop(&data, 0, POINTL{0, 0}, &effect);
+  EXPECT_EQ(log, "a enter@10,5;a leave;b enter@10,6;b move@11,7;b drop@11,7;dropped;b leave;");
+  EXPECT_EQ(currentDragContainer, nullptr);
+
+  log.clear();
+  dropFrame->target()->DragEnter(&data, MK_LBUTTON, POINTL{0, 0}, &effect);
+  dropFrame->target()->DragLeave();
+  EXPECT_EQ(log, "b enter@11,7;b leave;");
+  EXPECT_EQ(currentDragContainer, nullptr);
+}
+
 TEST_F(FrameWindowTest, PaintDrawsTheViewsThroughTheBackBuffer) {
   EXPECT_TRUE(shows(20, 20, kGreenCColor)) << describe(windowPixel(windowOf(frame), 20, 20));
   EXPECT_TRUE(shows(50, 5, kRedCColor)) << describe(windowPixel(windowOf(frame), 50, 5));
@@ -150,10 +236,16 @@ TEST_F(FrameWindowTest, InvalidateMarksTheDirectChildrenItTouches) {
 
 TEST_F(FrameWindowTest, RealClicksReachTheViewUnderTheCursor) {
   ASSERT_TRUE(shows(20, 20, kGreenCColor));
+  ProbeView* focused = new ProbeView(CRect(40, 0, 50, 10));
+  focused->setWantsFocus(true);
+  frame->addView(focused);
+  frame->setFocusView(focused);
   sendClick(screenPoint(frame, 20, 15));
   ASSERT_TRUE(pumpUntil([&] { return view->clicks > 0; }));
   EXPECT_EQ(view->clicks, 1);
   EXPECT_EQ(view->lastWhere, CPoint(20, 15));
+  EXPECT_EQ(frame->getFocusView(), nullptr);  // every click drops the focus first
+  EXPECT_EQ(focused->focusLosses, 1);
   sendClick(screenPoint(frame, 45, 35));  // on the background: nobody
   sendClick(screenPoint(frame, 12, 28));
   ASSERT_TRUE(pumpUntil([&] { return view->clicks > 1; }));

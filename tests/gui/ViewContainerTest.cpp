@@ -163,6 +163,31 @@ TEST_F(ContainerTest, KeysStopAtTheFirstChildThatHandlesThem) {
   EXPECT_EQ(below->keysUp, 1);
 }
 
+// Goes away when it sees a key, as a view closing itself would.
+class LeavingView : public ProbeView {
+ public:
+  using ProbeView::ProbeView;
+  long onKeyDown(VstKeyCode&) override {
+    static_cast<CViewContainer*>(getParentView())->removeView(this, true);
+    return -1;
+  }
+};
+
+TEST_F(ContainerTest, AChildMayRemoveItselfWhileItHandlesAKey) {
+  CViewContainer container(CRect(0, 0, 40, 20), frame);
+  ProbeView* below = new ProbeView(CRect(0, 0, 1, 1));
+  bool destroyed = false;
+  LeavingView* leaving = new LeavingView(CRect(0, 0, 1, 1));
+  leaving->destroyed = &destroyed;
+  container.addView(below);
+  container.addView(leaving);
+  VstKeyCode key{'q', 0, 0};
+  EXPECT_EQ(container.onKeyDown(key), -1);
+  EXPECT_TRUE(destroyed);
+  EXPECT_EQ(below->keysDown, 1);
+  EXPECT_EQ(container.getNbViews(), 1);
+}
+
 TEST_F(ContainerTest, TheWheelReachesTheChildUnderThePointInItsCoordinates) {
   CViewContainer container(CRect(10, 10, 40, 20), frame);
   ProbeView* child = new ProbeView(CRect(0, 0, 10, 10));
