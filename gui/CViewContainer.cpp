@@ -11,12 +11,8 @@ namespace VSTGUI {
 
 namespace {
 
-// Both origins of a context, saved while a container shifts them.
-struct SavedOrigins {
-  CPoint screenOrigin;
-  CPoint offset;
-};
-
+// Saves both origins of a context (screenOrigin, then offset) and shifts
+// them by (dx, dy), as a container does while its children see the context.
 void saveAndShift(CDrawContext* context, long saved[4], long dx, long dy) {
   saved[0] = context->screenOrigin.h;
   saved[1] = context->screenOrigin.v;

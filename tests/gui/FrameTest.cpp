@@ -288,6 +288,9 @@ TEST_F(FrameWindowTest, MouseLocationPassesThroughNestedContainers) {
   CPoint current;
   EXPECT_TRUE(frame->getCurrentLocation(current));
   EXPECT_EQ(current, CPoint(30, 33));
+  EXPECT_EQ(frame->getCurrentView(), outer);
+  EXPECT_EQ(outer->getCurrentView(), inner);
+  EXPECT_EQ(inner->getCurrentView(), nullptr);  // leaf is at (0, 0, 5, 5) of inner
   context->forget();
 }
 
