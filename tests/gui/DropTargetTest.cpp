@@ -130,7 +130,7 @@ class DragProbe : public VSTGUI::CView {
 };
 
 // A 200 x 100 frame in a host window, with child A on the left half and B on
-// the right, and a CDropTarget of its own registered for the frame's window.
+// the right.
 class FrameDropTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -140,13 +140,16 @@ class FrameDropTest : public ::testing::Test {
     frame->addView(new DragProbe(VSTGUI::CRect(100, 0, 200, 100), 'B', log, withPlaces()));
     window = static_cast<HWND>(frame->getWindow());
     ASSERT_NE(window, nullptr);
-    RevokeDragDrop(window);  // the frame's own registration, when it has one
+    // The frame registered its own target; OLE's drag loop finds that one.
+    ASSERT_TRUE(frame->isDropActive());
+    // The direct calls go to a second target of the same frame, held by the
+    // test alone.
     target = new CDropTarget(frame);
-    ASSERT_EQ(RegisterDragDrop(window, target), S_OK);
+    target->AddRef();
     VSTGUI::pumpMessages();
   }
   void TearDown() override {
-    RevokeDragDrop(window);
+    target->Release();
     frame->forget();
     OleUninitialize();
   }
@@ -178,7 +181,6 @@ class FrameDropTest : public ::testing::Test {
 // its container's coordinates.
 TEST_F(FrameDropTest, NotificationsReachTheChildUnderTheCursor) {
   data.text = "mid/side";
-  target->AddRef();  // the test's own reference while it calls
   auto at = [this](int x, int y) {
     POINT point = screen(x, y);
     SetCursorPos(point.x, point.y);
@@ -205,7 +207,6 @@ TEST_F(FrameDropTest, NotificationsReachTheChildUnderTheCursor) {
   EXPECT_EQ(target->DragLeave(), S_OK);
   EXPECT_EQ(VSTGUI::currentDragContainer, nullptr);
   EXPECT_EQ(log, (std::vector<std::string>{"A enter 20,30", "A leave 20,30"}));
-  target->Release();
 }
 
 // The whole path through OLE: DoDragDrop with a real data object and a
@@ -305,7 +306,6 @@ TEST_F(DoDragDropTest, DragLeavingTheWindowEndsAtTheLastChild) {
 // target cut from its frame still ends the drag but tells no view.
 TEST_F(FrameDropTest, StaleAndOrphanedDragsEnd) {
   data.text = "stale";
-  target->AddRef();
   POINT point = screen(50, 50);
   SetCursorPos(point.x, point.y);
   DWORD effect = DROPEFFECT_COPY;
@@ -323,7 +323,6 @@ TEST_F(FrameDropTest, StaleAndOrphanedDragsEnd) {
   EXPECT_EQ(target->DragLeave(), S_OK);
   EXPECT_EQ(VSTGUI::currentDragContainer, nullptr);
   EXPECT_TRUE(log.empty());
-  target->Release();
 }
 
 }  // namespace

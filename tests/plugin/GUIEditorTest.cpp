@@ -178,14 +178,11 @@ TEST_F(GUIEditorTest, EditGesturesReachTheHostWithTheTag) {
 }
 
 TEST_F(GUIEditorTest, KnobModeIsOneForTheWholeModule) {
-  Effect otherEffect;
-  Editor* other = new Editor(&otherEffect);
   EXPECT_EQ(knobMode, 0);
   EXPECT_TRUE(editor->setKnobMode(2));
   EXPECT_EQ(knobMode, 2);
   EXPECT_EQ(effect->dispatcher(effSetEditKnobMode, 0, 1, nullptr, 0), 1);
   EXPECT_EQ(knobMode, 1);
-  (void)other;  // owned by otherEffect
 }
 
 // A host may send keys, wheel turns and idle calls while the editor is
@@ -303,6 +300,14 @@ TEST_F(GUIEditorFrameTest, KnobModeIsSeenByEveryFrame) {
 // window, and must neither crash nor draw into the dead window; closing the
 // editor afterwards is safe.
 TEST_F(DestroyedHostTest, NothingReachesTheDeadWindow) {
+  // While the window lives, an idle step repaints a dirty view.
+  VSTGUI::pumpMessages();  // the first paint
+  framed->probe->setDirty(true);
+  editor->ticks() = 0;
+  editor->doIdleStuff();
+  const int drawn = framed->probe->draws;
+  EXPECT_GT(drawn, 0);
+
   host->destroy();
   EXPECT_FALSE(editor->getFrame()->isOpen());
   VstKeyCode key{'a', 0, 0};
@@ -313,7 +318,7 @@ TEST_F(DestroyedHostTest, NothingReachesTheDeadWindow) {
   editor->doIdleStuff();
   editor->idle();
   EXPECT_EQ(framed->probe->wheels, 0);
-  EXPECT_EQ(framed->probe->draws, 0);
+  EXPECT_EQ(framed->probe->draws, drawn);
   effect->dispatcher(effEditClose, 0, 0, nullptr, 0);
   EXPECT_EQ(editor->getFrame(), nullptr);
 }
