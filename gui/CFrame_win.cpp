@@ -343,6 +343,9 @@ bool CFrame::setDropActive(bool on) {
   if (!dropActive && !on) return true;
   if (!window) return false;
   if (dropTarget) {
+    // OLE may still hold the target while a drag is under way; cut it from
+    // this frame first, so that a late notification reaches no dead frame.
+    dropTarget->detachFrame();
     // The platform drops its reference, which destroys the target.
     RevokeDragDrop(hwndOf(window));
     dropTarget = nullptr;
@@ -356,7 +359,13 @@ CDropTarget* CFrameWindow::registerDropTarget(CFrame* frame, HWND window) {
   // Made with count 0: the registration takes the first reference, and the
   // revocation's release destroys the target.
   CDropTarget* target = new CDropTarget(frame);
-  RegisterDragDrop(window, target);
+  if (FAILED(RegisterDragDrop(window, target))) {
+    // Nobody took a reference: the target is ours to end, and the frame
+    // simply takes no drops.
+    target->AddRef();
+    target->Release();
+    return nullptr;
+  }
   return target;
 }
 
