@@ -1,17 +1,4 @@
-# Cross-compiling for Windows with Debian's x86_64-w64-mingw32 (posix threads) compilers.
-set(CMAKE_SYSTEM_NAME Windows)
+# Cross-compiling for 64-bit Windows with Debian's x86_64-w64-mingw32 compilers.
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 set(TARVEL_TRIPLET x86_64-w64-mingw32)
-
-set(CMAKE_C_COMPILER ${TARVEL_TRIPLET}-gcc-posix)
-set(CMAKE_CXX_COMPILER ${TARVEL_TRIPLET}-g++-posix)
-set(CMAKE_RC_COMPILER ${TARVEL_TRIPLET}-windres)
-
-set(CMAKE_FIND_ROOT_PATH /usr/${TARVEL_TRIPLET})
-set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
-set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
-
-# Tests run the Windows executables under Wine, with the project's prefix.
-set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/../scripts/wine-run)
+include(${CMAKE_CURRENT_LIST_DIR}/mingw-common.cmake)
