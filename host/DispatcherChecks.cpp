@@ -471,9 +471,9 @@ void carelessOpcodes(ValidationRun& run, const ModuleIdentity& identity) {
 }  // namespace
 
 void dispatcherChecks(ValidationRun& run, const ModuleIdentity& identity) {
-  identityCheck(run, identity);
-  texts(run, identity);
-  editorRect(run, identity);
-  carefulOpcodes(run, identity);
-  carelessOpcodes(run, identity);
+  if (run.proceed()) identityCheck(run, identity);
+  if (run.proceed()) texts(run, identity);
+  if (run.proceed()) editorRect(run, identity);
+  if (run.proceed()) carefulOpcodes(run, identity);
+  if (run.proceed()) carelessOpcodes(run, identity);
 }

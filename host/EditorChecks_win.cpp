@@ -346,12 +346,13 @@ void editorChecks(ValidationRun& run, const ModuleIdentity& identity) {
     if (host.create(run.entry(), run.misalignedCalls())) size = editorSize(host);
   }
   HostWindow shown(size.width, size.height, true);
-  cycles(run, identity, shown);
-  openTwice(run, shown);
-  withoutOpen(run);
-  hostWindowFirst(run);
-  badParents(run);
-  busy(run, identity, shown);
+  if (run.proceed()) cycles(run, identity, shown);
+  if (run.proceed()) openTwice(run, shown);
+  if (run.proceed()) withoutOpen(run);
+  if (run.proceed()) hostWindowFirst(run);
+  if (run.proceed()) badParents(run);
+  if (run.proceed()) busy(run, identity, shown);
+  if (!run.proceed()) return;
   Check check(run, "editor.objects-after-close");
   check.note("every effect of the editor checks closed");
   group.verify(check, 1, false);

@@ -244,8 +244,8 @@ void together(ValidationRun& run, const ModuleIdentity& identity) {
 }  // namespace
 
 void instanceChecks(ValidationRun& run, const ModuleIdentity& identity) {
-  stackThunk(run);
-  sequential(run);
-  hostOrders(run, identity);
-  together(run, identity);
+  if (run.proceed()) stackThunk(run);
+  if (run.proceed()) sequential(run);
+  if (run.proceed()) hostOrders(run, identity);
+  if (run.proceed()) together(run, identity);
 }

@@ -358,8 +358,8 @@ void automation(ValidationRun& run, const ModuleIdentity& identity) {
 }  // namespace
 
 void parameterChecks(ValidationRun& run, const ModuleIdentity& identity) {
-  values(run, identity);
-  carelessValues(run, identity);
-  programs(run, identity);
-  automation(run, identity);
+  if (run.proceed()) values(run, identity);
+  if (run.proceed()) carelessValues(run, identity);
+  if (run.proceed()) programs(run, identity);
+  if (run.proceed()) automation(run, identity);
 }

@@ -313,8 +313,8 @@ void floatingPointMode(ValidationRun& run) {
 }  // namespace
 
 void processingChecks(ValidationRun& run, const ModuleIdentity& identity) {
-  grid(run, identity);
-  largerBlocks(run, identity);
-  emptyBlocks(run);
-  floatingPointMode(run);
+  if (run.proceed()) grid(run, identity);
+  if (run.proceed()) largerBlocks(run, identity);
+  if (run.proceed()) emptyBlocks(run);
+  if (run.proceed()) floatingPointMode(run);
 }

@@ -30,7 +30,8 @@ struct Options {
   long long seed = 1;
   bool json = false;
   std::vector<std::string> groups;
-  std::string child;  // the group this process runs, for a group process
+  std::string child;     // the group this process runs, for a group process
+  long long resume = 0;  // the group process starts at this check
 };
 
 const ValidationGroup* findGroup(const std::string& name) {
@@ -53,6 +54,8 @@ bool parse(const Arguments& args, Options& options) {
         std::fprintf(stderr, "plughost validate: --seed takes a whole number\n");
         return false;
       }
+    } else if (arg == "--resume" && hasValue) {
+      if (!parseInteger(args[++i], options.resume) || options.resume < 0) return false;
     } else if (arg == "--json") {
       options.json = true;
     } else if ((arg == "--group" || arg == "--child") && hasValue) {
@@ -84,6 +87,7 @@ int runGroupProcess(const Options& options) {
   reportCrashesOnStdout();
   const ValidationGroup* group = findGroup(options.child);
   ValidationRun run(options.path, static_cast<int>(options.level), static_cast<uint64_t>(options.seed), group->name);
+  run.resumeAt(static_cast<int>(options.resume));
   if (!run.load()) {
     std::printf("%s\t%s\n", kErrorMark, run.error().c_str());
     return 1;
@@ -119,6 +123,8 @@ struct GroupOutcome {
   std::vector<CheckResult> results;
   std::string identityLine;
   std::string error;
+  bool ended = false;        // the process reached the group's end
+  bool interrupted = false;  // it ended during a check, and may resume after it
 };
 
 // Reads a group process's lines; a process that did not reach its end adds
@@ -149,11 +155,13 @@ GroupOutcome collect(const ValidationGroup& group, const ChildOutcome& child, do
     }
   }
   if (!outcome.error.empty()) return outcome;
+  outcome.ended = done;
   const bool clean = done && !child.crashed && !child.timedOut && child.exitCode == 0;
   if (clean) return outcome;
   CheckResult failure;
   failure.status = CheckStatus::fail;
   failure.name = !running.empty() ? running : std::string(group.name) + (done ? ".unload" : ".start");
+  outcome.interrupted = !running.empty();
   std::string what = crashLine.empty() ? child.description : crashLine;
   if (child.timedOut) {
     char text[64];
@@ -163,7 +171,6 @@ GroupOutcome collect(const ValidationGroup& group, const ChildOutcome& child, do
     what = "could not start the group's process: " + child.description;
   }
   failure.detail = (done ? "the module crashed while it was unloaded: " : "crashed: ") + what;
-  if (!done) failure.detail += "; the group's later checks did not run";
   failure.figures["crashed"] = 1;
   outcome.results.push_back(failure);
   return outcome;
@@ -287,24 +294,31 @@ int validateCommand(const Arguments& args) {
       for (const std::string& name : options.groups) wanted = wanted || name == group.name;
       if (!wanted) continue;
     }
-    const std::vector<std::string> childArgs = {
-        "validate", options.path, "--level", std::to_string(options.level), "--seed", std::to_string(options.seed),
-        "--child",  group.name};
     const double timeout = group.secondsAtLevel5 * (options.level > 5 ? options.level / 5.0 : 1.0) + 30.0;
-    const ChildOutcome child = runChild(self, childArgs, timeout);
-    const GroupOutcome outcome = collect(group, child, timeout);
-    if (!outcome.error.empty()) {
-      std::fprintf(stderr, "plughost validate: %s\n", outcome.error.c_str());
-      return 1;
-    }
-    if (identityLine.empty()) identityLine = outcome.identityLine;
-    if (!options.json && !headerPrinted) {
-      printHeader(options, identityLine);
-      headerPrinted = true;
-    }
-    for (const CheckResult& result : outcome.results) {
-      results.push_back(result);
-      if (!options.json) printResult(result);
+    // A group whose process crashed or hung starts again in a new process
+    // at the check after the one that failed.
+    int resume = 0;
+    for (int attempt = 0; attempt < 40; ++attempt) {
+      const std::vector<std::string> childArgs = {
+          "validate", options.path, "--level",  std::to_string(options.level), "--seed", std::to_string(options.seed),
+          "--child",  group.name,   "--resume", std::to_string(resume)};
+      const ChildOutcome child = runChild(self, childArgs, timeout);
+      const GroupOutcome outcome = collect(group, child, timeout);
+      if (!outcome.error.empty()) {
+        std::fprintf(stderr, "plughost validate: %s\n", outcome.error.c_str());
+        return 1;
+      }
+      if (identityLine.empty()) identityLine = outcome.identityLine;
+      if (!options.json && !headerPrinted) {
+        printHeader(options, identityLine);
+        headerPrinted = true;
+      }
+      for (const CheckResult& result : outcome.results) {
+        results.push_back(result);
+        if (!options.json) printResult(result);
+      }
+      if (outcome.ended || !outcome.interrupted) break;
+      resume += static_cast<int>(outcome.results.size());
     }
   }
   int passed = 0, failed = 0, skipped = 0;

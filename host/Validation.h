@@ -93,6 +93,11 @@ class ValidationRun {
   bool misalignedCalls() const { return misaligned; }
   ObjectLedger* ledger() const { return objects; }
 
+  // Whether the group's next check runs: false for the checks before the
+  // one a restarted group resumes at (after a crash in an earlier process).
+  bool proceed() { return checkIndex++ >= resumeIndex; }
+  void resumeAt(int index) { resumeIndex = index; }
+
   // Writes a check's begin and result lines (flushed at once: the next
   // call into the module may never return).
   void announce(const std::string& name);
@@ -107,6 +112,8 @@ class ValidationRun {
   ObjectLedger* objects = nullptr;
   bool misaligned = false;
   std::string message;
+  int checkIndex = 0;
+  int resumeIndex = 0;
 };
 
 // One check: announced when made, reported when finished. Failures are

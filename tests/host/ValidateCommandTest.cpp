@@ -110,10 +110,10 @@ TEST_P(ValidateFault, IsCaughtByItsCheck) {
   }
   EXPECT_TRUE(caught) << "expected " << fault.check << " to fail with '" << fault.evidence << "'\n"
                       << run.outcome.output;
-  // The validator itself lived on: the groups after the fault ran too.
-  bool editorRan = false;
-  for (const Line& line : run.lines) editorRan = editorRan || line.name.rfind("editor.", 0) == 0;
-  EXPECT_TRUE(editorRan) << run.outcome.output;
+  // The validator itself lived on: every check after the fault ran too,
+  // the last one of the last group included.
+  EXPECT_NE(run.outcome.output.find("editor."), std::string::npos) << run.outcome.output;
+  EXPECT_NE(run.outcome.output.find("processing.host-fp-mode"), std::string::npos) << run.outcome.output;
 }
 
 const Fault kFaults[] = {
