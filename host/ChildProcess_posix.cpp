@@ -2,6 +2,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
+#include <ucontext.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -12,18 +13,25 @@
 
 namespace {
 
-void writeCrashLine(int signalNumber, siginfo_t* info, void* /*context*/) {
+void writeCrashLine(int signalNumber, siginfo_t* info, void* context) {
   // Not async-signal-safe throughout, but the process ends right after.
   char line[512];
   const char* module = "unknown";
   long offset = 0;
+  // Where the faulting instruction is: its module and offset.
+  const void* instruction = nullptr;
+#if defined(__x86_64__)
+  instruction = reinterpret_cast<const void*>(static_cast<ucontext_t*>(context)->uc_mcontext.gregs[REG_RIP]);
+#else
+  (void)context;
+#endif
   Dl_info where;
-  if (info && dladdr(info->si_addr, &where) && where.dli_fname) {
+  if (instruction && dladdr(instruction, &where) && where.dli_fname) {
     module = std::strrchr(where.dli_fname, '/') ? std::strrchr(where.dli_fname, '/') + 1 : where.dli_fname;
-    offset = static_cast<const char*>(info->si_addr) - static_cast<const char*>(where.dli_fbase);
+    offset = static_cast<const char*>(instruction) - static_cast<const char*>(where.dli_fbase);
   }
   const int length =
-      std::snprintf(line, sizeof(line), "\n%s\tsignal %d (%s) at address %p\t%s+0x%lx\n", kCrashMark, signalNumber,
+      std::snprintf(line, sizeof(line), "\n%s\tsignal %d (%s), address %p\t%s+0x%lx\n", kCrashMark, signalNumber,
                     sigabbrev_np(signalNumber), info ? info->si_addr : nullptr, module, offset);
   if (length > 0 && write(STDOUT_FILENO, line, static_cast<size_t>(length)) < 0) {
   }

@@ -52,7 +52,7 @@ void stackThunk(ValidationRun& run) {
 void sequential(ValidationRun& run) {
   Check check(run, "instances.sequential");
   Random random = run.random("instances.sequential");
-  const int cycles = run.scaled(100);
+  const int cycles = run.scaled(500);
   const int warmUp = 3;
   LeakWatch watch(run);
   int refused = 0, broken = 0;
@@ -166,7 +166,7 @@ void together(ValidationRun& run, const ModuleIdentity& identity) {
   Check check(run, "instances.together");
   Random random = run.random("instances.together");
   const int count = 2 + run.level();
-  const int blocks = run.scaled(200);
+  const int blocks = run.scaled(1000);
   const int frames = 256;
   LeakWatch watch(run);
   double largest = 0.0;

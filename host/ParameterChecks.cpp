@@ -152,7 +152,7 @@ void programs(ValidationRun& run, const ModuleIdentity& identity) {
     }
   }
   int switches = 0;
-  for (int round = 0; round < run.scaled(100); ++round) {
+  for (int round = 0; round < run.scaled(1000); ++round) {
     const int p = static_cast<int>(random.below(count));
     host.dispatch(effSetProgram, 0, p);
     ++switches;
@@ -260,7 +260,7 @@ void automation(ValidationRun& run, const ModuleIdentity& identity) {
     return;
   }
   host.start(48000.0f, 512);
-  const int blocks = run.scaled(2000);
+  const int blocks = run.scaled(10000);
   std::atomic<bool> done{false};
   std::atomic<long> sets{0};
   // Two automation threads: each moves every parameter through its states.

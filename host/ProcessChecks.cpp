@@ -132,7 +132,7 @@ void grid(ValidationRun& run, const ModuleIdentity& identity) {
     return;
   }
   host.dispatch(effOpen);
-  const int framesPerConfiguration = run.scaled(4096);
+  const int framesPerConfiguration = run.scaled(16384);
   Tally tally;
   int precisions = 0;
   for (bool doublePrecision : {false, true}) {
