@@ -3,6 +3,7 @@
 // arguments a careful host sends, and then with the careless ones (null
 // where a text is written, indices, values and programs out of range, NaN
 // and infinite floats) that a musician's host sends sooner or later.
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <limits>
@@ -420,7 +421,7 @@ void carelessOpcodes(ValidationRun& run, const ModuleIdentity& identity) {
   const float nan = std::numeric_limits<float>::quiet_NaN();
   const float kOpts[] = {0.0f, nan, -std::numeric_limits<float>::infinity(), 1e30f, -1.0f};
   // At level 5 and above every combination; below, a random share of them.
-  const double share = run.level() >= 5 ? 1.0 : run.level() / 5.0;
+  const double share = run.level() >= 5 ? 1.0 : std::ldexp(1.0, run.level() - 5);
   long calls = 0;
   for (VstInt32 opcode : opcodes) {
     // These take a pointer in value: only null is survivable.

@@ -294,7 +294,7 @@ int validateCommand(const Arguments& args) {
       for (const std::string& name : options.groups) wanted = wanted || name == group.name;
       if (!wanted) continue;
     }
-    const double timeout = group.secondsAtLevel5 * (options.level > 5 ? options.level / 5.0 : 1.0) + 30.0;
+    const double timeout = group.secondsAtLevel5 * scaledCount(1000, static_cast<int>(options.level)) / 1000.0 + 60.0;
     // A group whose process crashed or hung starts again in a new process
     // at the check after the one that failed.
     int resume = 0;

@@ -1,6 +1,7 @@
 #include "Validation.h"
 
 #include <chrono>
+#include <cmath>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -120,9 +121,11 @@ bool ValidationRun::load() {
   return true;
 }
 
-int ValidationRun::scaled(int base) const {
-  const int value = base * runLevel / 5;
-  return value < 1 ? 1 : value;
+int ValidationRun::scaled(int base) const { return scaledCount(base, runLevel); }
+
+int scaledCount(int base, int level) {
+  const double value = std::ldexp(static_cast<double>(base), level - 5);
+  return value < 1.0 ? 1 : static_cast<int>(value + 0.5);
 }
 
 Random ValidationRun::random(const char* checkName) const { return Random(runSeed ^ hashName(checkName)); }

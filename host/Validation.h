@@ -85,7 +85,7 @@ class ValidationRun {
   const std::string& path() const { return modulePath; }
   PluginEntryProc entry() const { return module.entry(); }
   int level() const { return runLevel; }
-  // A count that grows with the level: base at level 5, twice that at 10.
+  // A count that grows with the level (see scaledCount).
   int scaled(int base) const;
   // A random stream of its own for each check, from the seed and the name.
   Random random(const char* checkName) const;
@@ -148,6 +148,10 @@ class Check {
   bool finished = false;
   double started;
 };
+
+// Counts double with each level: base at level 5 (what the test suite
+// runs), 32 times base at 10 (the soak), at least 1.
+int scaledCount(int base, int level);
 
 // Seconds from a monotonic clock.
 double monotonicSeconds();

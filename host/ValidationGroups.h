@@ -33,7 +33,7 @@ struct ValidationGroup {
   const char* name;
   void (*run)(ValidationRun& run, const ModuleIdentity& identity);
   // The time one group may take at level 5 before it counts as hung; it
-  // scales with the level.
+  // scales with the level as the counts do.
   double secondsAtLevel5;
 };
 

@@ -143,8 +143,8 @@ TEST(ValidateCommand, CountsTheLeakedPensExactly) {
   }
   bool exact = false;
   for (const Line& line : run.lines)
-    if (line.name == "editor.open-idle-close") exact = line.detail.find("left alive: pens +6") != std::string::npos;
-  EXPECT_TRUE(exact) << run.outcome.output;  // level 1: 2 warm-up and 4 counted cycles
+    if (line.name == "editor.open-idle-close") exact = line.detail.find("left alive: pens +3") != std::string::npos;
+  EXPECT_TRUE(exact) << run.outcome.output;  // level 1: 2 warm-up cycles and 1 counted
 }
 #endif
 
@@ -159,6 +159,18 @@ TEST(ValidateCommand, SameSeedSameRun) {
   const Report second = validate("validator_good", {"--group", "processing", "--seed", "7"});
   EXPECT_FALSE(figures(first).empty());
   EXPECT_EQ(figures(first), figures(second));
+}
+
+TEST(ValidateCommand, JsonHoldsEveryCheck) {
+  const Report run = validate("validator_good", {"--group", "dispatcher", "--json"});
+  EXPECT_EQ(run.outcome.exitCode, 0);
+  const std::string& json = run.outcome.output;
+  EXPECT_EQ(json.find('{'), 0u) << json;
+  for (const char* check : {"identity", "texts", "editor-rect", "opcodes-careful", "opcodes-careless"})
+    EXPECT_NE(json.find(std::string("\"name\":\"dispatcher.") + check + "\",\"status\":\"pass\""), std::string::npos)
+        << check << "\n"
+        << json;
+  EXPECT_NE(json.find("\"ok\":true"), std::string::npos) << json;
 }
 
 TEST(ValidateCommand, RefusesWhatItCannotLoad) {
