@@ -144,8 +144,12 @@ void fillInput(StereoBlock<T>& block, Random& random) {
   }
 }
 
-// The module processes this precision.
+// The validator hands over two channels each way.
+inline bool fitsStereo(const AEffect* effect) { return effect->numInputs <= 2 && effect->numOutputs <= 2; }
+
+// The module processes this precision, in blocks the validator can give it.
 inline bool processes(const AEffect* effect, bool doublePrecision) {
+  if (!fitsStereo(effect)) return false;
   return doublePrecision ? (effect->flags & effFlagsCanDoubleReplacing) != 0
                          : (effect->flags & effFlagsCanReplacing) != 0;
 }

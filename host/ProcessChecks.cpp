@@ -313,6 +313,11 @@ void floatingPointMode(ValidationRun& run) {
 }  // namespace
 
 void processingChecks(ValidationRun& run, const ModuleIdentity& identity) {
+  if (identity.numInputs > 2 || identity.numOutputs > 2) {
+    Check check(run, "processing.all");
+    check.skip("the validator processes two channels each way; the module has more");
+    return;
+  }
   if (run.proceed()) grid(run, identity);
   if (run.proceed()) largerBlocks(run, identity);
   if (run.proceed()) emptyBlocks(run);

@@ -155,9 +155,11 @@ TEST(ValidateCommand, SameSeedSameRun) {
       if (line.name == "processing.rates-and-blocks") text = line.detail.substr(line.detail.find("s  ") + 3);
     return text;
   };
-  const Report first = validate("validator_good", {"--group", "processing", "--seed", "7"});
-  const Report second = validate("validator_good", {"--group", "processing", "--seed", "7"});
-  EXPECT_FALSE(figures(first).empty());
+  // Tarvel: its line carries the largest difference from the reference,
+  // which depends on every random input and setting.
+  const Report first = validate("Tarvel", {"--group", "processing", "--seed", "7"});
+  const Report second = validate("Tarvel", {"--group", "processing", "--seed", "7"});
+  EXPECT_NE(figures(first).find("largest difference"), std::string::npos) << first.outcome.output;
   EXPECT_EQ(figures(first), figures(second));
 }
 
