@@ -134,6 +134,7 @@ void cycles(ValidationRun& run, const ModuleIdentity& identity, HostWindow& show
   LeakWatch watch(run);
   for (int i = 0; i < warmUp + count; ++i) {
     if (i == warmUp) watch.warmedUp();
+    if (i == warmUp + count / 2) watch.halfway();
     // The shown window and new hidden ones in turn, as hosts reuse their
     // windows or make one per open.
     HostWindow hidden(size.width, size.height);
@@ -163,7 +164,7 @@ void cycles(ValidationRun& run, const ModuleIdentity& identity, HostWindow& show
   if (leftOpen) check.fail("%d editor windows left in the host's window after effEditClose", leftOpen);
   check.note("%d cycles of open (in a shown window and in new hidden ones), idle, keys, knob mode and wheel, close",
              warmUp + count);
-  watch.verify(check, count);
+  watch.verify(check, count - count / 2);
   host.close();
 }
 
@@ -177,6 +178,7 @@ void openTwice(ValidationRun& run, HostWindow& shown) {
   const int rounds = run.scaled(4);
   int leftOver = 0;
   for (int round = 0; round < rounds; ++round) {
+    if (round == rounds / 2) watch.halfway();
     HostWindow& first = shown;
     HostWindow second(size.width, size.height);
     // The same window twice, then another window without a close between.
@@ -192,7 +194,7 @@ void openTwice(ValidationRun& run, HostWindow& shown) {
   }
   if (leftOver) check.fail("%d editor windows left after effEditClose", leftOver);
   check.note("%d rounds of three opens (same window twice, then another) and one close", rounds);
-  watch.verify(check, rounds);
+  watch.verify(check, rounds - rounds / 2);
   host.close();
 }
 
@@ -234,6 +236,7 @@ void hostWindowFirst(ValidationRun& run) {
   LeakWatch watch(run);
   const int rounds = run.scaled(6);
   for (int round = 0; round < rounds; ++round) {
+    if (round == rounds / 2) watch.halfway();
     HostWindow window(size.width, size.height, round == 0);
     host.dispatch(effEditOpen, 0, 0, window.handle());
     idleFor(host, 30);
@@ -245,7 +248,7 @@ void hostWindowFirst(ValidationRun& run) {
     pumpMessages();
   }
   check.note("%d rounds: open, idle, the host's window destroyed, idle, keys, wheel, close", rounds);
-  watch.verify(check, rounds);
+  watch.verify(check, rounds - rounds / 2);
   host.close();
 }
 
@@ -309,6 +312,7 @@ void busy(ValidationRun& run, const ModuleIdentity& identity, HostWindow& shown)
   const int rounds = run.scaled(8) + 1;
   for (int round = 0; round < rounds; ++round) {
     if (round == 1) watch.warmedUp();  // the threads are running and have their stacks
+    if (round == 1 + (rounds - 1) / 2) watch.halfway();
     host.dispatch(effEditOpen, 0, 0, shown.handle());
     idleFor(host, 120);
     host.dispatch(effEditClose);
@@ -322,7 +326,7 @@ void busy(ValidationRun& run, const ModuleIdentity& identity, HostWindow& shown)
       "%d opens and closes with idle while %ld blocks were processed and %ld parameter changes made on two "
       "other threads",
       rounds, blocks.load(), changes.load());
-  watch.verify(check, rounds - 1);
+  watch.verify(check, rounds - 1 - (rounds - 1) / 2);
   host.close();
 }
 

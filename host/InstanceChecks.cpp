@@ -58,6 +58,7 @@ void sequential(ValidationRun& run) {
   int refused = 0, broken = 0;
   for (int i = 0; i < warmUp + cycles; ++i) {
     if (i == warmUp) watch.warmedUp();
+    if (i == warmUp + cycles / 2) watch.halfway();
     ValidatorHost host;
     if (!host.create(run.entry(), run.misalignedCalls())) {
       ++refused;
@@ -73,7 +74,7 @@ void sequential(ValidationRun& run) {
   if (broken) check.fail("%d instances processed badly (non-finite output or writes outside the block)", broken);
   check.note("%d instances opened, set up, resumed, processed, suspended and closed", warmUp + cycles);
   check.figure("instances", warmUp + cycles);
-  watch.verify(check, cycles);
+  watch.verify(check, cycles - cycles / 2);
 }
 
 // The orders of calls real hosts use around the normal one, and the

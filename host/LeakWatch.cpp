@@ -12,6 +12,8 @@ void LeakWatch::warmedUp() {
   memoryWarm = readProcessMemory();
 }
 
+void LeakWatch::halfway() { memoryWarm = readProcessMemory(); }
+
 void LeakWatch::verify(Check& check, int cycles, bool memory) {
   const ProcessMemory figures = readProcessMemory();
   if (ledger) {
@@ -41,8 +43,8 @@ void LeakWatch::verify(Check& check, int cycles, bool memory) {
   const double committed = figures.committed - memoryWarm.committed;
   const double working = figures.workingSet - memoryWarm.workingSet;
   check.figure("memoryGrowth", committed);
-  check.note("%s %+.0f KB, working set %+.0f KB over %d cycles", committedMemoryName(), committed / 1024.0,
+  check.note("%s %+.0f KB, working set %+.0f KB over the last %d cycles", committedMemoryName(), committed / 1024.0,
              working / 1024.0, cycles);
   if (committed > kMemorySlackBytes)
-    check.fail("%s grew by %.0f KB over %d cycles", committedMemoryName(), committed / 1024.0, cycles);
+    check.fail("%s grew by %.0f KB over the last %d cycles", committedMemoryName(), committed / 1024.0, cycles);
 }

@@ -5,8 +5,8 @@
 // Objects must all be back where they were when the watch began. Memory is
 // compared from the end of a warm-up (first-use allocations of the module
 // and of the runtime are not leaks) to the end: the module's own heap blocks
-// (counted on Windows) must be back exactly, and the process's figures may
-// move by no more than page-sized noise.
+// (counted on Windows) must be back exactly, and over the second half of the
+// cycles the process's figures may move by no more than page-sized noise.
 #pragma once
 
 #include "ObjectLedger.h"
@@ -16,8 +16,12 @@
 class LeakWatch {
  public:
   explicit LeakWatch(ValidationRun& run);
-  // The warm-up is over: memory is measured from here.
+  // The warm-up is over: heap blocks and memory are measured from here.
   void warmedUp();
+  // Half the cycles are done: the process's memory is measured from here,
+  // so that what the system's own caches take once (a one-time step) is
+  // not taken for growth, while a leak grows in the second half as well.
+  void halfway();
   // Notes the figures on the check and fails it for what is left over;
   // memory only when asked (over a span with a warm-up).
   void verify(Check& check, int cycles, bool memory = true);
