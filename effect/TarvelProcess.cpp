@@ -27,7 +27,19 @@
 // well, and values read into locals let the loop stay vectorized. (Reading
 // per sample differs only if a host made an output buffer overlap the
 // effect's own parameter fields, which no host does.)
+//
+// Subnormal numbers. A reverb or delay tail fading into the effect feeds it
+// samples below the smallest normal number, and SSE arithmetic on those is
+// 30 to 40 times slower than on normal ones. Each call therefore sets
+// flush-to-zero and denormals-are-zero for its own duration and gives the
+// host its floating-point mode back, bit for bit, before returning: a
+// subnormal input counts as zero, and a result that would be subnormal is
+// stored as zero. Everything else keeps every bit.
 #include <cstring>
+
+#if defined(__SSE__)
+#include <xmmintrin.h>
+#endif
 
 #include "GainLaw.h"
 #include "Tarvel.h"
@@ -193,6 +205,24 @@ void runMatrix(T** inputs, T** outputs, VstInt32 begin, VstInt32 end, PathFactor
   }
 }
 
+// Flush-to-zero and denormals-are-zero for the life of the guard; the
+// host's MXCSR comes back whole. Processors without SSE3 may lack the
+// denormals-are-zero bit, whose setting would fault there; they get
+// flush-to-zero alone.
+class SubnormalsAsZero {
+ public:
+#if defined(__SSE__)
+  SubnormalsAsZero() : hostMode(_mm_getcsr()) {
+    const unsigned kFlushToZero = 0x8000, kDenormalsAreZero = 0x0040;
+    _mm_setcsr(hostMode | kFlushToZero | (__builtin_cpu_supports("sse3") ? kDenormalsAreZero : 0));
+  }
+  ~SubnormalsAsZero() { _mm_setcsr(hostMode); }
+
+ private:
+  const unsigned hostMode;
+#endif
+};
+
 // A host may hand over null arrays or channels; there is nothing to do then.
 template <typename T>
 bool haveChannels(T** inputs, T** outputs) {
@@ -202,6 +232,7 @@ bool haveChannels(T** inputs, T** outputs) {
 }  // namespace
 
 void Tarvel::processReplacing(float** inputs, float** outputs, VstInt32 sampleFrames) {
+  const SubnormalsAsZero subnormalsAsZero;
   const float gm = normalizedToGain<float>(readShared(middle));
   const float gs = normalizedToGain<float>(readShared(side));
   const bool decoder = readShared(mode) > 0.5f;
@@ -218,6 +249,7 @@ void Tarvel::processReplacing(float** inputs, float** outputs, VstInt32 sampleFr
 }
 
 void Tarvel::processDoubleReplacing(double** inputs, double** outputs, VstInt32 sampleFrames) {
+  const SubnormalsAsZero subnormalsAsZero;
   const double gm = normalizedToGain<double>(readShared(middle));
   const double gs = normalizedToGain<double>(readShared(side));
   const double me = readShared(midEnable), se = readShared(sideEnable);

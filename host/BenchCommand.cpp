@@ -18,6 +18,7 @@
 
 #include "CommandLine.h"
 #include "Commands.h"
+#include "SubnormalBench.h"
 
 #if defined(__SSE__)
 #include <xmmintrin.h>
@@ -153,6 +154,7 @@ int benchCommand(const Arguments& args) {
       }
     }
   }
+  const std::vector<SubnormalFigure> subnormals = measureSubnormals(e, static_cast<int>(reps));
   host.dispatch(effMainsChanged, 0, 0);
   host.close();
 
@@ -165,6 +167,7 @@ int benchCommand(const Arguments& args) {
                 row.ns, row.memcpyNs, row.ratio());
     if (row.block >= kLongBlock) worst = std::max(worst, row.ratio());
   }
+  printSubnormals(subnormals);
   std::printf("worst ratio for blocks of %d frames or more: %.2f\n", kLongBlock, worst);
   return 0;
 }

@@ -12,3 +12,4 @@ int renderCommand(const Arguments& args);
 int benchCommand(const Arguments& args);
 int genDemoCommand(const Arguments& args);
 int compareCommand(const Arguments& args);
+int validateCommand(const Arguments& args);

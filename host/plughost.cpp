@@ -22,6 +22,10 @@ const Command kCommands[] = {
     {"bench", benchCommand, "bench <plugin> [--reps N]  processing speed against memcpy of the same bytes"},
     {"gen-demo", genDemoCommand, "gen-demo <out.wav> [--seconds S] [--rate HZ]  a short stereo test signal"},
     {"compare", compareCommand, "compare <a.wav> <b.wav>    the largest sample difference between two files"},
+    {"validate", validateCommand,
+     "validate <plugin> [--level 1..10] [--seed N] [--json] [--group NAME]...\n"
+     "                           a host's abuse, check by check: instances, dispatcher, processing, parameters, "
+     "editor"},
 };
 
 int usage() {

@@ -1,0 +1,50 @@
+#include "LeakWatch.h"
+
+#include <string>
+
+LeakWatch::LeakWatch(ValidationRun& run) : ledger(run.ledger()) {
+  if (ledger) start = ledger->counts();
+  warmedUp();
+}
+
+void LeakWatch::warmedUp() {
+  if (ledger) warm = ledger->counts();
+  memoryWarm = readProcessMemory();
+}
+
+void LeakWatch::halfway() { memoryWarm = readProcessMemory(); }
+
+void LeakWatch::verify(Check& check, int cycles, bool memory) {
+  const ProcessMemory figures = readProcessMemory();
+  if (ledger) {
+    const ObjectCounts now = ledger->counts();
+    std::string made;
+    long long total = 0;
+    for (int kind = 0; kind < kObjectKindCount; ++kind) {
+      if (kind == kHeapBlocks) continue;
+      const long long count = now.made[kind] - start.made[kind];
+      total += count;
+      if (count) made += (made.empty() ? "" : ", ") + std::string(objectKindName(kind)) + " " + std::to_string(count);
+      check.figure(std::string("alive.") + objectKindName(kind),
+                   static_cast<double>(now.alive[kind] - start.alive[kind]));
+    }
+    const std::string left = objectDifferences(start, now, false);
+    if (!left.empty()) check.fail("left alive: %s", left.c_str());
+    check.note("objects made: %s, %s", made.empty() ? "none" : made.c_str(),
+               left.empty() ? "all freed" : "not all freed");
+    check.figure("objectsMade", static_cast<double>(total));
+    if (!memory) return;
+    const long long heap = now.alive[kHeapBlocks] - warm.alive[kHeapBlocks];
+    check.figure("heapBlocks", static_cast<double>(heap));
+    if (heap > 0) check.fail("%lld heap blocks more than after the warm-up", heap);
+    check.note("heap blocks %+lld (%lld allocated)", heap, now.made[kHeapBlocks] - warm.made[kHeapBlocks]);
+  }
+  if (!memory) return;
+  const double committed = figures.committed - memoryWarm.committed;
+  const double working = figures.workingSet - memoryWarm.workingSet;
+  check.figure("memoryGrowth", committed);
+  check.note("%s %+.0f KB, working set %+.0f KB over the last %d cycles", committedMemoryName(), committed / 1024.0,
+             working / 1024.0, cycles);
+  if (committed > kMemorySlackBytes)
+    check.fail("%s grew by %.0f KB over the last %d cycles", committedMemoryName(), committed / 1024.0, cycles);
+}
