@@ -10,8 +10,6 @@
 using VSTGUI::CDrawContext;
 using VSTGUI::CPoint;
 
-VstInt32 knobMode = 0;
-
 namespace {
 
 // An idle step runs at most this often...

@@ -19,10 +19,6 @@ namespace VSTGUI {
 class CFrame;
 }
 
-// The knob mode for every editor of the module, set by the host with
-// effSetEditKnobMode and read by the frames' knobs.
-extern VstInt32 knobMode;
-
 class AEffGUIEditor : public AEffEditor {
  public:
   // Registers with the effect (setEditor) and sets up OLE for the thread.
