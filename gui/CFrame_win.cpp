@@ -11,7 +11,7 @@
 #include "AEffGUIEditor.h"
 #include "AudioEffectX.h"
 #include "CDrawContext.h"
-#include "CDropTarget.h"
+#include "CDropTarget_win.h"
 #include "CFrame.h"
 #include "CFrameWindow_win.h"
 #include "COffscreenContext.h"

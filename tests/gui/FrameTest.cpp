@@ -8,7 +8,7 @@
 
 #include "CDragContainer.h"
 #include "CDrawContext.h"
-#include "CDropTarget.h"
+#include "CDropTarget_win.h"
 #include "CFrame.h"
 #include "COffscreenContext.h"
 #include "GuiTestSupport.h"

@@ -1,4 +1,4 @@
-#include "CDropTarget.h"
+#include "CDropTarget_win.h"
 
 #include "CDragContainer.h"
 #include "CDrawContext.h"
