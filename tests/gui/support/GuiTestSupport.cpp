@@ -4,10 +4,6 @@
 #include <thread>
 
 #include "CDrawContext.h"
-#include "ModuleInstance.h"
-
-// The test program stands in for the plug-in module.
-void* moduleInstance = GetModuleHandleA(nullptr);
 
 namespace VSTGUI {
 
