@@ -18,10 +18,6 @@ CRect bounded(CRect rect, const CRect& by) {
   return rect;
 }
 
-// VstKeyCode values used by Tab navigation.
-constexpr unsigned char kVirtualTab = 2;  // VKEY_TAB
-constexpr unsigned char kShiftBit = 1;    // MODIFIER_SHIFT
-
 }  // namespace
 
 // What the drawing layer asks of the frame its contexts belong to.
@@ -171,7 +167,7 @@ long CFrame::onKeyDown(VstKeyCode& key) {
     const long result = modalView->onKeyDown(key);
     if (result != -1) return result;
   }
-  if (key.virt == kVirtualTab) return advanceNextFocusView(focusView, (key.modifier & kShiftBit) != 0) ? 1 : -1;
+  if (key.virt == VKEY_TAB) return advanceNextFocusView(focusView, (key.modifier & MODIFIER_SHIFT) != 0) ? 1 : -1;
   return -1;
 }
 

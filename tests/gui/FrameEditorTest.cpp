@@ -126,8 +126,8 @@ TEST_F(FrameEditorTest, KeysFromTheHostMoveTheFocusWithTab) {
   second->setWantsFocus(true);
   frame->addView(first);
   frame->addView(second);
-  VstKeyCode tab{0, 2, 0};      // VKEY_TAB
-  VstKeyCode backTab{0, 2, 1};  // with MODIFIER_SHIFT
+  VstKeyCode tab{0, VKEY_TAB, 0};
+  VstKeyCode backTab{0, VKEY_TAB, MODIFIER_SHIFT};
   VstKeyCode letter{'a', 0, 0};
   EXPECT_TRUE(editor->onKeyDown(tab));
   EXPECT_EQ(frame->getFocusView(), first);
