@@ -73,6 +73,10 @@ void CViewContainer::removeView(CView* view, const bool& withForget) {
   if (!entry) return;
   if (currentDragView == view) currentDragView = nullptr;
   view->removed(this);
+  // Outside any container a view has neither parent; a handler of the view
+  // that is still running sees that it was taken out.
+  view->parentView = nullptr;
+  view->parentFrame = nullptr;
   if (entry->previous)
     entry->previous->next = entry->next;
   else
@@ -92,6 +96,8 @@ void CViewContainer::removeAll(const bool& withForget) {
   while (entry) {
     CViewListEntry* next = entry->next;
     entry->view->removed(this);
+    entry->view->parentView = nullptr;
+    entry->view->parentFrame = nullptr;
     if (withForget) entry->view->forget();
     delete entry;
     entry = next;
@@ -509,8 +515,15 @@ bool CViewContainer::onDrop(CDrawContext* context, CDragContainer* drag, const C
   }
   bool result = false;
   if (target) {
+    // A view that takes a drop may reach the host, which may close the
+    // editor and release this container and the view meanwhile. (The frame
+    // itself is held by the dispatch scope of whoever calls it.)
+    const ScopedReference keepSelf(isTypeOf("CFrame") ? nullptr : this);
+    const ScopedReference keepTarget(target);
     result = target->onDrop(context, drag, local);
     target->onDragLeave(context, drag, local);
+    currentDragView = nullptr;
+    return result;
   }
   currentDragView = nullptr;
   return result;
