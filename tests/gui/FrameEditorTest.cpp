@@ -28,8 +28,7 @@ class TestEditor : public AEffGUIEditor {
     return true;
   }
   void close() override {
-    if (frame) frame->forget();
-    frame = nullptr;
+    releaseFrame();
     AEffGUIEditor::close();
   }
 };

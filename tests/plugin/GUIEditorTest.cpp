@@ -213,8 +213,7 @@ class FrameEditor : public Editor {
     return true;
   }
   void close() override {
-    if (frame) frame->forget();
-    frame = nullptr;
+    releaseFrame();
     probe = nullptr;
     AEffGUIEditor::close();
   }
