@@ -26,6 +26,7 @@ constexpr long kTag = 3;
 struct TrackingRecord {
   std::atomic<int> turns{0};
   int shiftTurns = 0;
+  int altTurns = 0;
   bool tracking = false;
   bool destroyed = false;
   bool destroyedWhileTracking = false;
@@ -73,6 +74,7 @@ class TrackingControl : public CControl {
       buttons = context->getMouseButtons();
       ++record.turns;
       if (buttons & kModifierShift) ++record.shiftTurns;
+      if (buttons & kModifierAlt) ++record.altTurns;
     }
     endEdit();
   }
@@ -124,6 +126,11 @@ TEST_F(ControlInputTest, ARealDragMovesTheControlInsideOneGesture) {
   EXPECT_GT(record.shiftTurns, 0);
   EXPECT_GT(record.turns.load(), record.shiftTurns);
   EXPECT_FALSE(record.tracking);
+  // The value drawn by the frame's next idle: grey level 127 of 255.
+  harness.host.dispatch(effEditIdle);
+  const CColor grey{127, 127, 127, 255};
+  EXPECT_TRUE(pumpUntil([&] { return windowPixel(harness.frameWindow(), 150, 20) == grey; }))
+      << describe(windowPixel(harness.frameWindow(), 150, 20));
 }
 
 TEST_F(ControlInputTest, AReleaseOutsideTheWindowEndsTheDrag) {
@@ -132,10 +139,13 @@ TEST_F(ControlInputTest, AReleaseOutsideTheWindowEndsTheDrag) {
                   .press()
                   .waitUntil([this] { return beganEditing(); })
                   .moveBy(0, -40, 2)
+                  .keyDown(VK_MENU)
                   .moveTo(harness.screen(500, 390))  // beyond the host window's right and bottom edges
                   .release()
+                  .keyUp(VK_MENU)
                   .run());
   EXPECT_EQ(control->getValue(), 0.0f);  // 340 pixels below the press: clamped
+  EXPECT_GT(record.altTurns, 0);
   EXPECT_EQ(harness.calls(audioMasterBeginEdit, kTag), 1);
   EXPECT_EQ(harness.calls(audioMasterEndEdit, kTag), 1);
   EXPECT_FALSE(record.tracking);
