@@ -25,8 +25,8 @@ constexpr long kTag = 3;
 // that the test can read it after the control is gone.
 struct TrackingRecord {
   std::atomic<int> turns{0};
-  int shiftTurns = 0;
-  int altTurns = 0;
+  std::atomic<int> shiftTurns{0};
+  std::atomic<int> altTurns{0};
   bool tracking = false;
   bool destroyed = false;
   bool destroyedWhileTracking = false;
@@ -114,7 +114,9 @@ TEST_F(ControlInputTest, ARealDragMovesTheControlInsideOneGesture) {
                   .waitUntil([this] { return beganEditing(); })
                   .moveBy(0, -50, 3)
                   .keyDown(VK_SHIFT)  // halfway, as a user would
+                  .waitUntil([this] { return record.shiftTurns > 0; })
                   .moveBy(0, -50, 3)
+                  .waitUntil([this] { return lastAutomation() == 0.5f; })
                   .keyUp(VK_SHIFT)
                   .release()
                   .run());
@@ -123,8 +125,7 @@ TEST_F(ControlInputTest, ARealDragMovesTheControlInsideOneGesture) {
   EXPECT_EQ(harness.calls(audioMasterBeginEdit, kTag), 1);
   EXPECT_EQ(harness.calls(audioMasterEndEdit, kTag), 1);
   // The loop kept polling while the input arrived, and saw Shift come and go.
-  EXPECT_GT(record.shiftTurns, 0);
-  EXPECT_GT(record.turns.load(), record.shiftTurns);
+  EXPECT_GT(record.turns.load(), record.shiftTurns.load());
   EXPECT_FALSE(record.tracking);
   // The value drawn by the frame's next idle: grey level 127 of 255.
   harness.host.dispatch(effEditIdle);
@@ -140,12 +141,13 @@ TEST_F(ControlInputTest, AReleaseOutsideTheWindowEndsTheDrag) {
                   .waitUntil([this] { return beganEditing(); })
                   .moveBy(0, -40, 2)
                   .keyDown(VK_MENU)
+                  .waitUntil([this] { return record.altTurns > 0; })
                   .moveTo(harness.screen(500, 390))  // beyond the host window's right and bottom edges
+                  .waitUntil([this] { return lastAutomation() == 0.0f; })
                   .release()
                   .keyUp(VK_MENU)
                   .run());
   EXPECT_EQ(control->getValue(), 0.0f);  // 340 pixels below the press: clamped
-  EXPECT_GT(record.altTurns, 0);
   EXPECT_EQ(harness.calls(audioMasterBeginEdit, kTag), 1);
   EXPECT_EQ(harness.calls(audioMasterEndEdit, kTag), 1);
   EXPECT_FALSE(record.tracking);
@@ -153,7 +155,14 @@ TEST_F(ControlInputTest, AReleaseOutsideTheWindowEndsTheDrag) {
 
 TEST_F(ControlInputTest, ControlClickResetsWithoutTracking) {
   control->setValue(0.2f);
-  ASSERT_TRUE(InputDriver().moveTo(harness.screen(100, 50)).keyDown(VK_CONTROL).click().keyUp(VK_CONTROL).run());
+  ASSERT_TRUE(InputDriver()
+                  .moveTo(harness.screen(100, 50))
+                  .keyDown(VK_CONTROL)
+                  .press()
+                  .waitUntil([this] { return harness.calls(audioMasterEndEdit, kTag) > 0; })
+                  .release()
+                  .keyUp(VK_CONTROL)
+                  .run());
   EXPECT_EQ(control->getValue(), 0.5f);
   EXPECT_EQ(lastAutomation(), 0.5f);
   EXPECT_EQ(harness.calls(audioMasterBeginEdit, kTag), 1);

@@ -19,10 +19,18 @@
 //       .waitUntil([&] { return harness.calls(audioMasterBeginEdit) > 0; })
 //       .moveBy(0, -50, 3)
 //       .keyDown(VK_SHIFT)  // halfway
+//       .waitUntil([&] { return listener.sawShift.load(); })
 //       .moveBy(0, -50, 3)
+//       .waitUntil([&] { return harness.calls(audioMasterAutomate) > n; })
 //       .keyUp(VK_SHIFT)
 //       .release()
 //       .run();
+//
+// The test's thread may take an event late when the machine is busy, so a
+// step that needs an earlier one to have arrived waits for the control's
+// sign of it: Shift held halfway, wait until the loop saw Shift; the last
+// move of a drag, wait until the host heard the value it gives before the
+// release; a Control+click, wait for the gesture before letting Control go.
 //
 // Every wait is bounded. When a wait times out, the script stops, releases
 // the button and every key it still holds (so that no tracking loop waits
