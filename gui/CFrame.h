@@ -34,14 +34,17 @@
 //     calls out to the editor (beginEdit, endEdit, doIdleStuff, setSize)
 //     open one as well. A scope holds a reference.
 //   - When the owner's release leaves only scopes holding the frame, the
-//     frame tears down at once (tearDown): it closes, through the editor,
-//     every edit gesture it opened and that is still open (it counts them
-//     per tag), then lets go of its editor, drops focus and modal view,
-//     unties and hides its window, takes every view out of the tree (their
-//     parentFrame becomes null) and releases them. Views whose handler is
-//     running keep themselves alive (CControl::HandlerScope), see that they
-//     lost their frame and return at once; their own endEdit then goes
-//     nowhere, so the host hears exactly one end per gesture.
+//     frame tears down at once (tearDown): it unties its window (no message
+//     reaches it any more), drops the focus and the modal view, closes
+//     through the editor every edit gesture it opened that is still open
+//     (it counts them per tag), lets go of its editor, releases its
+//     platform resources, hides its window, takes every view out of the
+//     tree (parentFrame becomes null, nested views included) and releases
+//     them. Views whose handler is running keep themselves alive
+//     (CControl::HandlerScope), see that they lost their frame and return
+//     at once; their own endEdit then goes nowhere, so the host hears
+//     exactly one end per gesture. (The editor is the frame's one owner: a
+//     reference that someone else keeps postpones all this until it goes.)
 //   - The last scope deletes the frame; only then is the window destroyed,
 //     after the draw context that the window procedure made for the
 //     message has been released. Nothing reaches a deleted frame: its

@@ -169,11 +169,13 @@ void CFrame::tearDownWindow() {
       ShowWindow(own, SW_HIDE);
       return;
     }
-    // Untie first, so that the messages of the window's destruction no
-    // longer reach this frame. The host may have destroyed its window, and
-    // with it this one, while the window was untied.
-    SetWindowLongPtrA(own, GWLP_USERDATA, 0);
-    if (IsWindow(own)) DestroyWindow(own);
+    // The host may have destroyed its window, and with it this one, while
+    // the window waited untied. Otherwise untie first, so that the messages
+    // of the window's destruction no longer reach this frame.
+    if (IsWindow(own)) {
+      SetWindowLongPtrA(own, GWLP_USERDATA, 0);
+      DestroyWindow(own);
+    }
     window = nullptr;
   }
   if (usesWindowClass) {
