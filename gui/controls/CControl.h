@@ -57,6 +57,11 @@
 //     endEdit();
 //   }
 //
+// Key and wheel handlers follow the same pattern: a HandlerScope, then
+// beginEdit, notifyIfDirty and endEdit, leaving at once when interrupted.
+// Film-strip controls choose their frame with filmStripFrame (FilmStrip.h),
+// which never leaves the strip whatever the value.
+//
 // Portable: no platform headers. The platform's double-click time comes from
 // CControl_win.cpp.
 #pragma once
