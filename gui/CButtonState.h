@@ -15,5 +15,12 @@ constexpr CButtonState kButtonRight = 4;
 constexpr CButtonState kModifierShift = 8;
 constexpr CButtonState kModifierControl = 16;
 constexpr CButtonState kModifierAlt = 32;
+// A fourth modifier bit that other platforms report; getMouseButtons never
+// sets it here, but a caller may pass it in a button state, and controls
+// treat it like the other modifiers.
+constexpr CButtonState kModifierFourth = 64;
+
+// Every modifier bit: a click with any of them is a modifier click.
+constexpr CButtonState kModifierMask = kModifierShift | kModifierControl | kModifierAlt | kModifierFourth;
 
 }  // namespace VSTGUI

@@ -18,10 +18,6 @@ CRect bounded(CRect rect, const CRect& by) {
   return rect;
 }
 
-// VstKeyCode values used by Tab navigation.
-constexpr unsigned char kVirtualTab = 2;  // VKEY_TAB
-constexpr unsigned char kShiftBit = 1;    // MODIFIER_SHIFT
-
 }  // namespace
 
 // What the drawing layer asks of the frame its contexts belong to.
@@ -33,6 +29,47 @@ CRect frameViewSize(CFrame* frame) {
 void* frameWindow(CFrame* frame) { return frame->getWindow(); }
 
 void frameDoIdleStuff(CFrame* frame) { frame->doIdleStuff(); }
+
+// --- life under running handlers ---
+
+CFrame::DispatchScope::DispatchScope(CFrame* frame) : frame(frame && !frame->tornDown ? frame : nullptr) {
+  // A frame that has torn down answers nothing any more; it may even be in
+  // its destructor, where a reference taken and dropped would delete it
+  // twice.
+  if (!this->frame) return;
+  this->frame->remember();
+  ++this->frame->dispatchDepth;
+}
+
+CFrame::DispatchScope::~DispatchScope() {
+  if (!frame) return;
+  --frame->dispatchDepth;
+  frame->forget();
+}
+
+void CFrame::forget() {
+  // Only the running handlers' scopes would be left: the owner has closed
+  // the editor under them. Leave the window, the editor and the views now;
+  // the last scope deletes the frame.
+  if (!tornDown && dispatchDepth > 0 && getReferenceCount() == dispatchDepth + 1) tearDown();
+  CViewContainer::forget();
+}
+
+void CFrame::closeOpenEdits() {
+  std::vector<long> open;
+  open.swap(openEdits);
+  for (long index : open)
+    if (editor) editor->endEdit(index);
+}
+
+void CFrame::detachTree(CView* view) {
+  if (!view->isTypeOf("CViewContainer")) return;
+  const CViewContainer* container = static_cast<const CViewContainer*>(view);
+  for (long i = 0; CView* child = container->getView(i); ++i) {
+    child->parentFrame = nullptr;
+    detachTree(child);
+  }
+}
 
 bool CFrame::isTypeOf(const char* name) const {
   return (name && std::strcmp(name, "CFrame") == 0) || CViewContainer::isTypeOf(name);
@@ -130,17 +167,31 @@ void CFrame::update(CDrawContext* context) {
 }
 
 void CFrame::doIdleStuff() {
+  const DispatchScope scope(this);
   if (editor) editor->doIdleStuff();
 }
 
 long CFrame::getKnobMode() const { return knobMode; }
 
 void CFrame::beginEdit(long index) {
-  if (editor) editor->beginEdit(index);
+  if (tornDown || !editor) return;
+  const DispatchScope scope(this);
+  // Counted before the host hears of it: a host that closes the editor
+  // from this very call still gets its end.
+  openEdits.push_back(index);
+  editor->beginEdit(index);
 }
 
 void CFrame::endEdit(long index) {
-  if (editor) editor->endEdit(index);
+  for (auto open = openEdits.begin(); open != openEdits.end(); ++open) {
+    if (*open == index) {
+      openEdits.erase(open);
+      break;
+    }
+  }
+  if (tornDown || !editor) return;
+  const DispatchScope scope(this);
+  editor->endEdit(index);
 }
 
 // --- size ---
@@ -152,8 +203,10 @@ bool CFrame::setPosition(long /*x*/, long /*y*/) { return false; }
 // --- input ---
 
 void CFrame::mouse(CDrawContext* context, CPoint& where, long buttons) {
-  if (!context) return;
+  if (!context || tornDown) return;
   if (focusView) setFocusView(nullptr);
+  // The old focus view's loss of focus may have reached the host.
+  if (tornDown) return;
   if (buttons == -1) buttons = context->getMouseButtons();
   if (modalView) {
     if (modalView->hitTest(where, buttons)) modalView->mouse(context, where, buttons);
@@ -163,22 +216,24 @@ void CFrame::mouse(CDrawContext* context, CPoint& where, long buttons) {
 }
 
 long CFrame::onKeyDown(VstKeyCode& key) {
+  if (tornDown) return -1;
   if (focusView) {
     const long result = focusView->onKeyDown(key);
-    if (result != -1) return result;
+    if (result != -1 || tornDown) return result;
   }
   if (modalView) {
     const long result = modalView->onKeyDown(key);
-    if (result != -1) return result;
+    if (result != -1 || tornDown) return result;
   }
-  if (key.virt == kVirtualTab) return advanceNextFocusView(focusView, (key.modifier & kShiftBit) != 0) ? 1 : -1;
+  if (key.virt == VKEY_TAB) return advanceNextFocusView(focusView, (key.modifier & MODIFIER_SHIFT) != 0) ? 1 : -1;
   return -1;
 }
 
 long CFrame::onKeyUp(VstKeyCode& key) {
+  if (tornDown) return -1;
   if (focusView) {
     const long result = focusView->onKeyUp(key);
-    if (result != -1) return result;
+    if (result != -1 || tornDown) return result;
   }
   if (modalView) return modalView->onKeyUp(key);
   return -1;
@@ -189,6 +244,7 @@ bool CFrame::onWheel(CDrawContext* context, const CPoint& where, float distance)
 }
 
 bool CFrame::onWheel(CDrawContext* context, const CPoint& where, long axis, float distance) {
+  if (tornDown) return false;
   CView* target = modalView ? modalView : getViewAt(where, false);
   if (!target) return false;
   if (context) return target->onWheel(context, where, axis, distance);
@@ -216,6 +272,9 @@ void CFrame::setFocusView(CView* view) {
   CView* const old = focusView;
   focusView = view;
   if (view && view->wantsFocus()) view->setDirty(true);
+  // Losing the focus may end in the host (a text edit commits its text),
+  // which may close the editor and release the old view meanwhile.
+  const ScopedReference keepOld(old);
   if (old) {
     old->looseFocus(nullptr);
     if (old->wantsFocus()) old->setDirty(true);

@@ -22,8 +22,40 @@
 //   5. Deleted by the editor's close, which destroys the window, releases the
 //      window class with the last frame, and releases every view.
 //
+// Closing under a running handler. The host may close the editor (or the
+// whole effect) from any callback that a view's handler causes: the idle
+// step's audioMasterIdle during a tracking loop, beginEdit, endEdit,
+// automation, sizeWindow. The editor then lets go of its frame while the
+// frame's window procedure, a control's tracking loop and the draw context
+// made for it are still on the stack. So:
+//   - Everything that calls into the view tree from outside opens a
+//     DispatchScope on the frame: the window procedure for each message,
+//     the editor's key and wheel entries, the drop target; the frame's own
+//     calls out to the editor (beginEdit, endEdit, doIdleStuff, setSize)
+//     open one as well. A scope holds a reference.
+//   - When the owner's release leaves only scopes holding the frame, the
+//     frame tears down at once (tearDown): it unties its window (no message
+//     reaches it any more), drops the focus and the modal view, closes
+//     through the editor every edit gesture it opened that is still open
+//     (it counts them per tag), lets go of its editor, releases its
+//     platform resources, hides its window, takes every view out of the
+//     tree (parentFrame becomes null, nested views included) and releases
+//     them. Views whose handler is running keep themselves alive
+//     (CControl::HandlerScope), see that they lost their frame and return
+//     at once; their own endEdit then goes nowhere, so the host hears
+//     exactly one end per gesture. (The editor is the frame's one owner: a
+//     reference that someone else keeps postpones all this until it goes.)
+//   - The last scope deletes the frame; only then is the window destroyed,
+//     after the draw context that the window procedure made for the
+//     message has been released. Nothing reaches a deleted frame: its
+//     window is untied first, so later messages go to DefWindowProcA.
+// A frame deleted with no handler running tears down the same way in its
+// destructor.
+//
 // This header stays free of platform headers: window handles are void*.
 #pragma once
+
+#include <vector>
 
 #include "CViewContainer.h"
 
@@ -55,6 +87,24 @@ class CFrame : public CViewContainer {
   // A stand-alone frame: creates no window and stays closed.
   CFrame(const CRect& size, const char* title, void* editor, long style = 0);
   ~CFrame() override;
+
+  // Keeps the frame alive for the length of a call into its views; see
+  // "Closing under a running handler" above. A null frame is allowed, and
+  // one that has already torn down is not held: it answers nothing any more.
+  class DispatchScope {
+   public:
+    explicit DispatchScope(CFrame* frame);
+    ~DispatchScope();
+    DispatchScope(const DispatchScope&) = delete;
+    DispatchScope& operator=(const DispatchScope&) = delete;
+
+   private:
+    CFrame* frame;
+  };
+
+  // The owner's release while only dispatch scopes still hold the frame
+  // tears it down at once; the last scope then deletes it.
+  void forget() override;
 
   // Creates the child window inside parentWindow; false for a null parent.
   bool initFrame(void* parentWindow);
@@ -106,6 +156,9 @@ class CFrame : public CViewContainer {
   virtual bool setModalView(CView* view);
   virtual CView* getModalView() const { return modalView; }
 
+  // Edit gestures for the editor (and so the host). The frame counts the
+  // ones it opened and closes those still open once when it tears down;
+  // after that both do nothing.
   virtual void beginEdit(long index);
   virtual void endEdit(long index);
 
@@ -146,6 +199,15 @@ class CFrame : public CViewContainer {
 
   // The image library and the version record; both constructors.
   void setUpPlatform(bool childWindow);
+  // Everything the destructor undoes, in its order; runs once, early when
+  // the owner lets go while a handler runs.
+  void tearDown();
+  // Closes the gestures opened through beginEdit and not yet ended.
+  void closeOpenEdits();
+  // Clears parentFrame of every view below view.
+  static void detachTree(CView* view);
+  // Destroys the window (once no dispatch is running) and releases the
+  // window class.
   void tearDownWindow();
 
   AEffGUIEditor* editor = nullptr;
@@ -165,6 +227,13 @@ class CFrame : public CViewContainer {
   void* defaultCursor = nullptr;
 
  private:
+  // Tags of the gestures opened through beginEdit and not yet ended, one
+  // entry per gesture.
+  std::vector<long> openEdits;
+  // Dispatch scopes open on this frame.
+  int32_t dispatchDepth = 0;
+  // tearDown has run: the frame is inert and waits for its last reference.
+  bool tornDown = false;
   // This frame holds one use of the shared window class.
   bool usesWindowClass = false;
   // OleInitialize succeeded for this frame.

@@ -11,7 +11,7 @@
 #include "AEffGUIEditor.h"
 #include "AudioEffectX.h"
 #include "CDrawContext.h"
-#include "CDropTarget.h"
+#include "CDropTarget_win.h"
 #include "CFrame.h"
 #include "CFrameWindow_win.h"
 #include "COffscreenContext.h"
@@ -112,13 +112,33 @@ bool CFrame::initFrame(void* parentWindow) {
 }
 
 CFrame::~CFrame() {
+  tearDown();
+  // A frame torn down under a running handler kept its window until now.
+  tearDownWindow();
+}
+
+void CFrame::tearDown() {
+  if (tornDown) return;
+  tornDown = true;
+  // Untie first: no message of the window reaches this frame from now on,
+  // neither while it tears down nor while the window is destroyed.
+  if (window) SetWindowLongPtrA(hwndOf(window), GWLP_USERDATA, 0);
+  // Nothing that the host may do while it hears the gestures end reaches a
+  // view through the focus or the modal view. The focus view is dropped
+  // without losing its focus: a text edit's commit would go nowhere now.
+  focusView = nullptr;
   if (modalView) CViewContainer::removeView(modalView, false);
   modalView = nullptr;
+  // While the editor, the effect and the host are whole, every gesture that
+  // a view opened and cannot end any more ends now, once.
+  closeOpenEdits();
+  editor = nullptr;
   setCursor(kCursorDefault);
   setDropActive(false);
   if (updateContext) updateContext->forget();
   updateContext = nullptr;
   if (oleInitialized) OleUninitialize();
+  oleInitialized = false;
   if (backBuffer) backBuffer->forget();
   backBuffer = nullptr;
   if (imageLibrary) {
@@ -131,18 +151,31 @@ CFrame::~CFrame() {
   }
   tearDownWindow();
   if (ownsWindow) close();
-  // Every child goes here, while the frame is still whole for views that
-  // ask it something as they leave, rather than in the container's
-  // destructor.
+  // Every view leaves the tree here, while the frame is still whole for
+  // views that ask it something as they leave, rather than in the
+  // container's destructor. Views nested in containers lose the frame too:
+  // a handler still running in one of them sees that and returns.
+  for (long i = 0; CView* child = getView(i); ++i) detachTree(child);
   CViewContainer::removeAll(true);
 }
 
 void CFrame::tearDownWindow() {
   if (window) {
-    // Untie first, so that the messages of the window's destruction no
-    // longer reach this frame.
-    SetWindowLongPtrA(hwndOf(window), GWLP_USERDATA, 0);
-    DestroyWindow(hwndOf(window));
+    HWND own = hwndOf(window);
+    if (dispatchDepth > 0) {
+      // A handler of this window's message is still running, with a draw
+      // context on the window's device context: the window goes with the
+      // frame, after the handler. Until then it is hidden and untied.
+      ShowWindow(own, SW_HIDE);
+      return;
+    }
+    // The host may have destroyed its window, and with it this one, while
+    // the window waited untied. Otherwise untie first, so that the messages
+    // of the window's destruction no longer reach this frame.
+    if (IsWindow(own)) {
+      SetWindowLongPtrA(own, GWLP_USERDATA, 0);
+      DestroyWindow(own);
+    }
     window = nullptr;
   }
   if (usesWindowClass) {
@@ -156,6 +189,10 @@ void CFrame::tearDownWindow() {
 LRESULT CALLBACK CFrameWindow::procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   CFrame* frame = reinterpret_cast<CFrame*>(GetWindowLongPtrA(window, GWLP_USERDATA));
   if (!frame) return DefWindowProcA(window, message, wParam, lParam);
+  // The handlers below may end in the host, which may close the editor:
+  // the frame stays alive until this message is handled, and every context
+  // made here is released before the scope ends.
+  const CFrame::DispatchScope scope(frame);
   switch (message) {
     case WM_DESTROY:
       // The host destroys its window before closing the editor: from now on
@@ -189,8 +226,11 @@ LRESULT CALLBACK CFrameWindow::procedure(HWND window, UINT message, WPARAM wPara
       CPoint where(0, 0);
       context->getMouseLocation(where);
       const float distance = static_cast<short>(HIWORD(wParam)) / 120.0f;
-      frame->onWheel(context, where, distance);
+      const bool used = frame->onWheel(context, where, distance);
       context->forget();
+      // A turn that a view used is not passed on: DefWindowProcA would hand
+      // it to the host's window, which would scroll as well.
+      if (used) return 0;
       break;
     }
     default:
@@ -275,18 +315,27 @@ void* CFrame::getOuterWindow() const {
 // --- resizing ---
 
 bool CFrame::setSize(long width, long height) {
-  if (!getOpenFlag()) return false;
+  // Asking the host to size its window may close the editor.
+  const DispatchScope scope(this);
+  if (!getOpenFlag() || tornDown) return false;
   if (width == size.getWidth() && height == size.getHeight()) return false;
   if (backBuffer) backBuffer->forget();
   backBuffer = nullptr;
 
   AudioEffectX* effect = editor ? dynamic_cast<AudioEffectX*>(editor->getEffect()) : nullptr;
   char sizeWindow[] = "sizeWindow";
-  if (effect && effect->canHostDo(sizeWindow) && effect->sizeWindow(width, height)) {
-    size.right = size.left + width;
-    size.bottom = size.top + height;
-    if (window) SetWindowPos(hwndOf(window), nullptr, 0, 0, width, height, SWP_NOMOVE);
-    return true;
+  // Each question to the host may end with the editor closed, or the effect
+  // with it: then neither the effect nor the windows are touched again.
+  if (effect && effect->canHostDo(sizeWindow)) {
+    if (tornDown) return false;
+    const bool sized = effect->sizeWindow(width, height);
+    if (tornDown) return false;
+    if (sized) {
+      size.right = size.left + width;
+      size.bottom = size.top + height;
+      if (window) SetWindowPos(hwndOf(window), nullptr, 0, 0, width, height, SWP_NOMOVE);
+      return true;
+    }
   }
 
   size.right = size.left + width;

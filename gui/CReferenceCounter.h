@@ -32,4 +32,24 @@ class CReferenceCounter {
   int32_t referenceCount = 1;
 };
 
+// Holds one reference for the length of a scope. A handler that calls out
+// (to a listener, the editor or the host) keeps its own object alive this
+// way: if the call releases every other reference (a host that closes the
+// editor from a callback deletes the views), the object is destroyed only
+// when the handler has returned. A null object is allowed.
+class ScopedReference {
+ public:
+  explicit ScopedReference(CReferenceCounter* object) : object(object) {
+    if (object) object->remember();
+  }
+  ~ScopedReference() {
+    if (object) object->forget();
+  }
+  ScopedReference(const ScopedReference&) = delete;
+  ScopedReference& operator=(const ScopedReference&) = delete;
+
+ private:
+  CReferenceCounter* object;
+};
+
 }  // namespace VSTGUI

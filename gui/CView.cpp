@@ -5,6 +5,7 @@
 #include "CBitmap.h"
 #include "CDrawContext.h"
 #include "CFrame.h"
+#include "DrawContextScope.h"
 
 namespace VSTGUI {
 
@@ -58,15 +59,8 @@ void CView::setViewSize(const CRect& rect) {
 void CView::getMouseLocation(CDrawContext* context, CPoint& point) {
   if (!context) return;
   if (parentView && parentView->notify(this, kMsgCheckIfViewContainer) == kNotifyHandled) {
-    const CPoint savedScreen = context->screenOrigin;
-    const CPoint savedOffset = context->offset;
-    const long dx = parentView->size.left;
-    const long dy = parentView->size.top;
-    context->screenOrigin.offset(dx, dy);
-    context->offset.offset(dx, dy);
+    const ScopedOriginShift shift(context, parentView->size.left, parentView->size.top);
     parentView->getMouseLocation(context, point);
-    context->screenOrigin = savedScreen;
-    context->offset = savedOffset;
     return;
   }
   context->getMouseLocation(point);

@@ -6,28 +6,11 @@
 #include "CDrawContext.h"
 #include "CFrame.h"
 #include "COffscreenContext.h"
+#include "DrawContextScope.h"
 
 namespace VSTGUI {
 
 namespace {
-
-// Saves both origins of a context (screenOrigin, then offset) and shifts
-// them by (dx, dy), as a container does while its children see the context.
-void saveAndShift(CDrawContext* context, long saved[4], long dx, long dy) {
-  saved[0] = context->screenOrigin.h;
-  saved[1] = context->screenOrigin.v;
-  saved[2] = context->offset.h;
-  saved[3] = context->offset.v;
-  context->screenOrigin.offset(dx, dy);
-  context->offset.offset(dx, dy);
-}
-
-void restore(CDrawContext* context, const long saved[4]) {
-  context->screenOrigin.h = saved[0];
-  context->screenOrigin.v = saved[1];
-  context->offset.h = saved[2];
-  context->offset.v = saved[3];
-}
 
 CRect bounded(CRect rect, const CRect& by) {
   rect.bound(by);
@@ -90,6 +73,10 @@ void CViewContainer::removeView(CView* view, const bool& withForget) {
   if (!entry) return;
   if (currentDragView == view) currentDragView = nullptr;
   view->removed(this);
+  // Outside any container a view has neither parent; a handler of the view
+  // that is still running sees that it was taken out.
+  view->parentView = nullptr;
+  view->parentFrame = nullptr;
   if (entry->previous)
     entry->previous->next = entry->next;
   else
@@ -109,6 +96,8 @@ void CViewContainer::removeAll(const bool& withForget) {
   while (entry) {
     CViewListEntry* next = entry->next;
     entry->view->removed(this);
+    entry->view->parentView = nullptr;
+    entry->view->parentFrame = nullptr;
     if (withForget) entry->view->forget();
     delete entry;
     entry = next;
@@ -193,24 +182,31 @@ CPoint& CViewContainer::frameToLocal(CPoint& point) const {
   return CView::frameToLocal(point);
 }
 
+// The public pair keeps its four-value record (screenOrigin, then offset)
+// for callers outside the toolkit; the toolkit itself shifts through
+// ScopedOriginShift.
 void CViewContainer::modifyDrawContext(long saved[4], CDrawContext* context) {
-  saveAndShift(context, saved, size.left, size.top);
+  saved[0] = context->screenOrigin.h;
+  saved[1] = context->screenOrigin.v;
+  saved[2] = context->offset.h;
+  saved[3] = context->offset.v;
+  context->screenOrigin.offset(size.left, size.top);
+  context->offset.offset(size.left, size.top);
 }
 
-void CViewContainer::restoreDrawContext(CDrawContext* context, long saved[4]) { restore(context, saved); }
+void CViewContainer::restoreDrawContext(CDrawContext* context, long saved[4]) {
+  context->screenOrigin.h = saved[0];
+  context->screenOrigin.v = saved[1];
+  context->offset.h = saved[2];
+  context->offset.v = saved[3];
+}
 
 // --- drawing ---
 
-CDrawContext* CViewContainer::beginDrawing(CDrawContext* context, long saved[4]) {
+CDrawContext* CViewContainer::drawingTarget(CDrawContext* context) {
   if (!offscreenContext && drawInOffscreen) createOffscreen();
   if (offscreenContext && transparencyEnabled) offscreenContext->copyFromContext(context, size, CPoint(0, 0));
-  if (drawInOffscreen) return offscreenContext;
-  saveAndShift(context, saved, size.left, size.top);
-  return context;
-}
-
-void CViewContainer::endDrawing(CDrawContext* context, long saved[4]) {
-  if (!drawInOffscreen) restore(context, saved);
+  return drawInOffscreen ? offscreenContext : context;
 }
 
 CRect CViewContainer::childClip(CDrawContext* target) const {
@@ -221,8 +217,10 @@ CRect CViewContainer::childClip(CDrawContext* target) const {
 
 void CViewContainer::draw(CDrawContext* context) {
   if (!context) return;
-  long saved[4] = {};
-  CDrawContext* target = beginDrawing(context, saved);
+  CDrawContext* target = drawingTarget(context);
+  // Drawing into the caller's context happens in this container's
+  // coordinates; the off-screen surface already has them.
+  const ScopedOriginShift shift(drawInOffscreen ? nullptr : context, size.left, size.top);
   const CRect oldClip = clipOf(target);
   const CRect clip = childClip(target);
   const CRect local = localRect();
@@ -245,17 +243,14 @@ void CViewContainer::draw(CDrawContext* context) {
   }
   target->setClipRect(oldClip);
 
-  if (drawInOffscreen)
-    offscreenContext->copyToContext(context, size, CPoint(0, 0));
-  else
-    endDrawing(context, saved);
+  if (drawInOffscreen) offscreenContext->copyToContext(context, size, CPoint(0, 0));
   setDirty(false);
 }
 
 void CViewContainer::drawRect(CDrawContext* context, const CRect& updateRect) {
   if (!context) return;
-  long saved[4] = {};
-  CDrawContext* target = beginDrawing(context, saved);
+  CDrawContext* target = drawingTarget(context);
+  const ScopedOriginShift shift(drawInOffscreen ? nullptr : context, size.left, size.top);
   const CRect r = bounded(updateRect, size);
   CRect u(r);
   u.offset(-size.left, -size.top);
@@ -280,10 +275,7 @@ void CViewContainer::drawRect(CDrawContext* context, const CRect& updateRect) {
   }
   target->setClipRect(oldClip);
 
-  if (drawInOffscreen)
-    offscreenContext->copyToContext(context, r, CPoint(u.left, u.top));
-  else
-    endDrawing(context, saved);
+  if (drawInOffscreen) offscreenContext->copyToContext(context, r, CPoint(u.left, u.top));
   setDirty(false);
 }
 
@@ -325,14 +317,11 @@ void CViewContainer::redrawRect(CDrawContext* context, const CRect& rect) {
     return;
   }
   if (!context) return;
-  long saved[4] = {};
-  if (parentView) {
-    CPoint origin(0, 0);
-    parentView->localToFrame(origin);
-    saveAndShift(context, saved, origin.h, origin.v);
-  }
+  // The context's origin is the frame's; drawRect wants the parent's.
+  CPoint origin(0, 0);
+  if (parentView) parentView->localToFrame(origin);
+  const ScopedOriginShift shift(parentView ? context : nullptr, origin.h, origin.v);
   drawRect(context, r);
-  if (parentView) restore(context, saved);
 }
 
 void CViewContainer::update(CDrawContext* context) {
@@ -408,12 +397,8 @@ bool CViewContainer::onWheel(CDrawContext* context, const CPoint& where, long ax
   CView* child = getViewAt(where, false);
   if (!child) return false;
   const CPoint local(where.h - size.left, where.v - size.top);
-  if (!context) return child->onWheel(context, local, axis, distance);
-  long saved[4] = {};
-  saveAndShift(context, saved, size.left, size.top);
-  const bool result = child->onWheel(context, local, axis, distance);
-  restore(context, saved);
-  return result;
+  const ScopedOriginShift shift(context, size.left, size.top);
+  return child->onWheel(context, local, axis, distance);
 }
 
 void CViewContainer::looseFocus(CDrawContext* context) {
@@ -489,20 +474,17 @@ bool CViewContainer::hitTestSubViews(const CPoint& where, long buttons) {
 
 void CViewContainer::onDragEnter(CDrawContext* context, CDragContainer* drag, const CPoint& where) {
   if (!parentFrame || !context) return;
-  long saved[4] = {};
-  saveAndShift(context, saved, size.left, size.top);
+  const ScopedOriginShift shift(context, size.left, size.top);
   const CPoint local(where.h - size.left, where.v - size.top);
   CView* target = getViewAt(where, false);
   if (currentDragView) currentDragView->onDragLeave(context, drag, local);
   currentDragView = target;
   if (target) target->onDragEnter(context, drag, local);
-  restore(context, saved);
 }
 
 void CViewContainer::onDragMove(CDrawContext* context, CDragContainer* drag, const CPoint& where) {
   if (!parentFrame || !context) return;
-  long saved[4] = {};
-  saveAndShift(context, saved, size.left, size.top);
+  const ScopedOriginShift shift(context, size.left, size.top);
   const CPoint local(where.h - size.left, where.v - size.top);
   CView* target = getViewAt(where, false);
   if (target == currentDragView) {
@@ -512,23 +494,19 @@ void CViewContainer::onDragMove(CDrawContext* context, CDragContainer* drag, con
     if (target) target->onDragEnter(context, drag, local);
     currentDragView = target;
   }
-  restore(context, saved);
 }
 
 void CViewContainer::onDragLeave(CDrawContext* context, CDragContainer* drag, const CPoint& where) {
   if (!parentFrame || !context) return;
-  long saved[4] = {};
-  saveAndShift(context, saved, size.left, size.top);
+  const ScopedOriginShift shift(context, size.left, size.top);
   const CPoint local(where.h - size.left, where.v - size.top);
   if (currentDragView) currentDragView->onDragLeave(context, drag, local);
   currentDragView = nullptr;
-  restore(context, saved);
 }
 
 bool CViewContainer::onDrop(CDrawContext* context, CDragContainer* drag, const CPoint& where) {
   if (!parentFrame || !context) return false;
-  long saved[4] = {};
-  saveAndShift(context, saved, size.left, size.top);
+  const ScopedOriginShift shift(context, size.left, size.top);
   const CPoint local(where.h - size.left, where.v - size.top);
   CView* target = getViewAt(where, false);
   if (target != currentDragView) {
@@ -537,11 +515,17 @@ bool CViewContainer::onDrop(CDrawContext* context, CDragContainer* drag, const C
   }
   bool result = false;
   if (target) {
+    // A view that takes a drop may reach the host, which may close the
+    // editor and release this container and the view meanwhile. (The frame
+    // itself is held by the dispatch scope of whoever calls it.)
+    const ScopedReference keepSelf(isTypeOf("CFrame") ? nullptr : this);
+    const ScopedReference keepTarget(target);
     result = target->onDrop(context, drag, local);
     target->onDragLeave(context, drag, local);
+    currentDragView = nullptr;
+    return result;
   }
   currentDragView = nullptr;
-  restore(context, saved);
   return result;
 }
 

@@ -102,10 +102,9 @@ class CViewContainer : public CView {
   // The rectangle (0, 0, width, height).
   CRect localRect() const { return CRect(0, 0, size.getWidth(), size.getHeight()); }
   // Steps shared by draw and drawRect: the lazy surface, the pixels behind a
-  // transparent container, and the choice of drawing context (shifted when
-  // it is the caller's).
-  CDrawContext* beginDrawing(CDrawContext* context, long saved[4]);
-  void endDrawing(CDrawContext* context, long saved[4]);
+  // transparent container, and the choice of drawing context (the off-screen
+  // surface, or the caller's context, which the caller shifts).
+  CDrawContext* drawingTarget(CDrawContext* context);
   // The clip the children are bounded by, in local coordinates.
   CRect childClip(CDrawContext* target) const;
   void createOffscreen();

@@ -1,5 +1,7 @@
 #include "AEffEditor.h"
 
+VstInt32 knobMode = 0;
+
 bool AEffEditor::getRect(ERect** rect) {
   if (rect) *rect = nullptr;
   return false;

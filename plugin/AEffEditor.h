@@ -15,6 +15,12 @@
 
 class AudioEffect;
 
+// The knob mode for every editor of the module, set by the host with
+// effSetEditKnobMode (AEffGUIEditor::setKnobMode stores it) and read by the
+// frames' knobs. It lives with the plain editor so that the toolkit can read
+// it without linking the editor base that drives the toolkit.
+extern VstInt32 knobMode;
+
 class AEffEditor {
  public:
   explicit AEffEditor(AudioEffect* effect) : effect(effect) {}

@@ -7,6 +7,16 @@
 // setParameter, which the effect calls on whichever thread changed the
 // parameter; it must only store values, never draw.
 //
+// The host may close the editor, or the effect (which deletes the editor),
+// from any callback: the host idle of doIdleStuff, beginEdit, endEdit,
+// automation. The editor base survives that: doIdleStuff touches nothing of
+// the editor after a host call that destroyed it, the key and wheel entries
+// keep the frame alive while it dispatches (CFrame::DispatchScope), and the
+// frame, released under a running handler, tears down at once and closes
+// the gestures it opened. A derived editor's close lets go of the frame
+// through releaseFrame, which clears the field before the release, so that
+// a host that re-enters the editor meanwhile finds it closed.
+//
 // This header stays free of platform headers so that the effect can talk to
 // its editor in every build; the implementation is Windows-only.
 #pragma once
@@ -18,10 +28,6 @@
 namespace VSTGUI {
 class CFrame;
 }
-
-// The knob mode for every editor of the module, set by the host with
-// effSetEditKnobMode and read by the frames' knobs.
-extern VstInt32 knobMode;
 
 class AEffGUIEditor : public AEffEditor {
  public:
@@ -62,6 +68,9 @@ class AEffGUIEditor : public AEffEditor {
   VSTGUI::CFrame* getFrame() const { return frame; }
 
  protected:
+  // Clears frame, then releases it (close and the destructor use it).
+  void releaseFrame();
+
   ERect rect{0, 0, 0, 0};
   // Tick count (ms) before which the next idle step is not due.
   uint32_t lastTicks = 0;
@@ -69,6 +78,14 @@ class AEffGUIEditor : public AEffEditor {
   VSTGUI::CFrame* frame = nullptr;
 
  private:
+  // One running idle step, on the stack of doIdleStuff. The destructor marks
+  // every running step, so that a step whose host idle destroyed the editor
+  // returns without touching it again.
+  struct RunningIdleStep {
+    bool editorGone = false;
+    RunningIdleStep* outer = nullptr;
+  };
+  RunningIdleStep* runningIdleSteps = nullptr;
   // The constructor's OleInitialize succeeded and is undone by the destructor.
   bool oleInitialized = false;
 };

@@ -136,6 +136,21 @@ struct VstKeyCode {
   uint8_t modifier;  // modifier bits
 };
 
+// VstKeyCode::virt values the toolkit acts on (the rest of the published
+// set passes through untouched).
+enum VstVirtualKey : uint8_t {
+  VKEY_TAB = 2,
+  VKEY_LEFT = 11,
+  VKEY_UP = 12,
+  VKEY_RIGHT = 13,
+  VKEY_DOWN = 14,
+};
+
+// VstKeyCode::modifier bits the toolkit acts on.
+enum VstModifierKey : uint8_t {
+  MODIFIER_SHIFT = 1,
+};
+
 struct VstSpeakerProperties {
   float azimuth;
   float elevation;

@@ -75,6 +75,11 @@ VstIntPtr AudioEffect::dispatcher(VstInt32 opcode, VstInt32 index, VstIntPtr val
       open();
       return 0;
     case effClose:
+      // A host that closes the effect with the editor still open, perhaps
+      // from a callback of the editor's own (a control's drag): the editor
+      // closes first, while the effect is whole, so that an edit gesture
+      // still open ends towards the host before the effect goes.
+      if (editor && editor->isOpen()) editor->close();
       close();
       return 0;
     case effSetProgram:

@@ -7,7 +7,8 @@
 // takes no locks; derived effects share only plain parameter values.
 //
 // Ownership: the host owns the effect through the record until effClose,
-// which destroys the effect and, with it, its editor.
+// which closes an editor still open, then destroys the effect and, with it,
+// its editor.
 #pragma once
 
 #include "AEffectX.h"

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "CDragContainer.h"
-#include "CDropTarget.h"
+#include "CDropTarget_win.h"
 #include "GuiTestSupport.h"
 #include "TestDataObject.h"
 

@@ -8,49 +8,14 @@
 #include <vector>
 
 #include "AEffGUIEditor.h"
-#include "AudioEffectX.h"
 #include "CFrame.h"
 #include "GuiTestSupport.h"
+#include "PluginHost.h"
+#include "TestEffect.h"
 
 using namespace VSTGUI;
 
 namespace {
-
-// What the effect asked of the host, and whether the host lets the effect
-// size its window.
-struct HostCall {
-  VstInt32 opcode;
-  VstInt32 index;
-  VstIntPtr value;
-};
-std::vector<HostCall> hostCalls;
-bool hostSizesWindows = true;
-
-VstIntPtr VSTCALLBACK recordingHost(AEffect*, VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr, float) {
-  hostCalls.push_back({opcode, index, value});
-  switch (opcode) {
-    case audioMasterVersion:
-      return 2400;
-    case audioMasterCanDo:
-      return hostSizesWindows && ptr && std::strcmp(static_cast<const char*>(ptr), "sizeWindow") == 0 ? 1 : 0;
-    case audioMasterSizeWindow:
-      return hostSizesWindows ? 1 : 0;
-    default:
-      return 0;
-  }
-}
-
-int callsOf(VstInt32 opcode) {
-  int count = 0;
-  for (const HostCall& call : hostCalls) count += call.opcode == opcode;
-  return count;
-}
-
-class TestEffect : public AudioEffectX {
- public:
-  TestEffect() : AudioEffectX(recordingHost, 1, 1) {}
-  void processReplacing(float**, float**, VstInt32) override {}
-};
 
 // An editor whose frame (60 x 40, one view) opens in the host's window.
 class TestEditor : public AEffGUIEditor {
@@ -63,8 +28,7 @@ class TestEditor : public AEffGUIEditor {
     return true;
   }
   void close() override {
-    if (frame) frame->forget();
-    frame = nullptr;
+    releaseFrame();
     AEffGUIEditor::close();
   }
 };
@@ -72,17 +36,26 @@ class TestEditor : public AEffGUIEditor {
 class FrameEditorTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    hostCalls.clear();
-    hostSizesWindows = true;
-    effect = new TestEffect;
-    editor = new TestEditor(effect);
+    // The host lets the effect size its window unless a test says otherwise.
+    host.onCall = [this](const PluginHost::Call& call, void* ptr) -> VstIntPtr {
+      if (call.opcode == audioMasterCanDo)
+        return hostSizesWindows && ptr && std::strcmp(static_cast<const char*>(ptr), "sizeWindow") == 0 ? 1 : 0;
+      if (call.opcode == audioMasterSizeWindow) return hostSizesWindows ? 1 : 0;
+      return 0;
+    };
+    ASSERT_NE(createTestEffect(host, [this](TestEffect* effect) { editor = new TestEditor(effect); }), nullptr);
     editor->open(sharedHostWindow());
     frame = editor->getFrame();
   }
   void TearDown() override {
     editor->close();
-    delete effect;  // and with it the editor
+    host.close();  // the effect, and with it the editor
     delete ownHost;
+  }
+  int callsOf(VstInt32 opcode) const {
+    int count = 0;
+    for (const PluginHost::Call& call : host.calls()) count += call.opcode == opcode;
+    return count;
   }
   // Reopens the editor in a host window of the test's own.
   HWND reopenInOwnHost() {
@@ -93,7 +66,8 @@ class FrameEditorTest : public ::testing::Test {
     return ownHost->handle();
   }
 
-  TestEffect* effect = nullptr;
+  PluginHost host;
+  bool hostSizesWindows = true;
   TestEditor* editor = nullptr;
   HostWindow* ownHost = nullptr;
   CFrame* frame = nullptr;
@@ -102,7 +76,7 @@ class FrameEditorTest : public ::testing::Test {
 TEST_F(FrameEditorTest, TheHostSizesItsWindowWhenItCan) {
   ASSERT_TRUE(frame->setSize(90, 50));
   ASSERT_EQ(callsOf(audioMasterSizeWindow), 1);
-  const HostCall& call = hostCalls.back();
+  const PluginHost::Call call = host.calls().back();
   EXPECT_EQ(call.opcode, audioMasterSizeWindow);
   EXPECT_EQ(call.index, 90);
   EXPECT_EQ(call.value, 50);
@@ -130,11 +104,12 @@ TEST_F(FrameEditorTest, AHostThatCannotSizeLeavesItToTheChainOfWindows) {
 TEST_F(FrameEditorTest, EditGesturesAndIdleStepsReachTheHost) {
   frame->beginEdit(64);
   frame->endEdit(64);
-  ASSERT_GE(hostCalls.size(), 2u);
-  EXPECT_EQ(hostCalls[hostCalls.size() - 2].opcode, audioMasterBeginEdit);
-  EXPECT_EQ(hostCalls[hostCalls.size() - 2].index, 64);
-  EXPECT_EQ(hostCalls.back().opcode, audioMasterEndEdit);
-  EXPECT_EQ(hostCalls.back().index, 64);
+  const std::vector<PluginHost::Call> calls = host.calls();
+  ASSERT_GE(calls.size(), 2u);
+  EXPECT_EQ(calls[calls.size() - 2].opcode, audioMasterBeginEdit);
+  EXPECT_EQ(calls[calls.size() - 2].index, 64);
+  EXPECT_EQ(calls.back().opcode, audioMasterEndEdit);
+  EXPECT_EQ(calls.back().index, 64);
   const int idles = callsOf(audioMasterIdle);
   Sleep(120);  // the idle step is due again
   frame->doIdleStuff();
@@ -150,8 +125,8 @@ TEST_F(FrameEditorTest, KeysFromTheHostMoveTheFocusWithTab) {
   second->setWantsFocus(true);
   frame->addView(first);
   frame->addView(second);
-  VstKeyCode tab{0, 2, 0};      // VKEY_TAB
-  VstKeyCode backTab{0, 2, 1};  // with MODIFIER_SHIFT
+  VstKeyCode tab{0, VKEY_TAB, 0};
+  VstKeyCode backTab{0, VKEY_TAB, MODIFIER_SHIFT};
   VstKeyCode letter{'a', 0, 0};
   EXPECT_TRUE(editor->onKeyDown(tab));
   EXPECT_EQ(frame->getFocusView(), first);

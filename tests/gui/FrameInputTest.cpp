@@ -14,9 +14,6 @@ using namespace VSTGUI;
 
 namespace {
 
-constexpr unsigned char kTab = 2;    // VKEY_TAB
-constexpr unsigned char kShift = 1;  // MODIFIER_SHIFT
-
 class FrameInputTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -35,7 +32,7 @@ class FrameInputTest : public ::testing::Test {
     return view;
   }
   long tab(bool shift = false) {
-    VstKeyCode key{0, kTab, static_cast<unsigned char>(shift ? kShift : 0)};
+    VstKeyCode key{0, VKEY_TAB, static_cast<uint8_t>(shift ? MODIFIER_SHIFT : 0)};
     return frame->onKeyDown(key);
   }
   void click(int x, int y) {

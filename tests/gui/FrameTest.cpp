@@ -8,7 +8,7 @@
 
 #include "CDragContainer.h"
 #include "CDrawContext.h"
-#include "CDropTarget.h"
+#include "CDropTarget_win.h"
 #include "CFrame.h"
 #include "COffscreenContext.h"
 #include "GuiTestSupport.h"
@@ -266,6 +266,32 @@ TEST_F(FrameWindowTest, OneWheelNotchIsADistanceOfOne) {
     ASSERT_TRUE(pumpUntil([&] { return view->wheels == expected; })) << c.notches;
     EXPECT_EQ(view->lastDistance, c.distance);
     EXPECT_EQ(view->lastWhere, CPoint(25, 12));
+  }
+}
+
+// A turn that a view used stops at the frame; any other goes on to the
+// host's window, as the default window procedure passes it to the parent.
+TEST_F(FrameWindowTest, AWheelTurnAViewUsedDoesNotReachTheHost) {
+  ASSERT_TRUE(shows(20, 20, kGreenCColor));
+  HostWindow* host = hostWindowOf(sharedHost());
+  ASSERT_NE(host, nullptr);
+  struct Case {
+    const char* name;
+    int x, y;
+    bool viewUsesIt;
+    int reachesHost;
+  } cases[] = {
+      {"used by the view", 20, 20, true, 0},
+      {"declined by the view", 20, 20, false, 1},
+      {"over no view", 45, 35, true, 1},
+  };
+  for (const Case& c : cases) {
+    view->wheelAnswer = c.viewUsesIt;
+    const int before = host->wheelMessages();
+    const int wheels = view->wheels;
+    sendWheel(screenPoint(frame, c.x, c.y), 1);
+    ASSERT_TRUE(pumpUntil([&] { return view->wheels > wheels || host->wheelMessages() > before; })) << c.name;
+    EXPECT_EQ(host->wheelMessages() - before, c.reachesHost) << c.name;
   }
 }
 

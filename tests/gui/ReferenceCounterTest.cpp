@@ -37,4 +37,16 @@ TEST(CReferenceCounter, LastForgetDestroys) {
   }
 }
 
+TEST(CReferenceCounter, AScopedReferenceOutlivesTheOtherOwners) {
+  int destroyed = 0;
+  Counted* object = new Counted(destroyed);
+  {
+    const ScopedReference keep(object);
+    object->forget();  // the last other owner lets go inside the scope
+    EXPECT_EQ(destroyed, 0);
+  }
+  EXPECT_EQ(destroyed, 1);
+  const ScopedReference nothing(nullptr);
+}
+
 }  // namespace

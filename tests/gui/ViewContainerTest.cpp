@@ -2,6 +2,7 @@
 // lookups, and drawing checked by pixels in an off-screen surface.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "CBitmap.h"
@@ -282,6 +283,62 @@ TEST_F(ContainerDrawTest, DrawPaintsTheBackgroundThenTheChildrenInOrder) {
     EXPECT_EQ(at(30, 15), kRedCColor) << offscreen;
     EXPECT_FALSE(container->isDirty());
     frame->removeView(container);
+  }
+}
+
+// Records the context's offset at each call that reaches it.
+class OriginProbe : public CView {
+ public:
+  explicit OriginProbe(const CRect& size) : CView(size) {}
+  void draw(CDrawContext* context) override {
+    seen = context->offset;
+    setDirty(false);
+  }
+  bool onWheel(CDrawContext* context, const CPoint&, float) override {
+    seen = context->offset;
+    return true;
+  }
+  void onDragEnter(CDrawContext* context, CDragContainer*, const CPoint&) override { seen = context->offset; }
+  void onDragMove(CDrawContext* context, CDragContainer*, const CPoint&) override { seen = context->offset; }
+  void onDragLeave(CDrawContext* context, CDragContainer*, const CPoint&) override { seen = context->offset; }
+  bool onDrop(CDrawContext* context, CDragContainer*, const CPoint&) override {
+    seen = context->offset;
+    return true;
+  }
+  CPoint seen{-1, -1};
+};
+
+// Every operation that shifts the context for a container's children at
+// (7, 3) shows them the shifted origin and gives the context back as it was.
+TEST_F(ContainerDrawTest, ChildrenSeeTheShiftedOriginAndTheContextIsGivenBack) {
+  CViewContainer* container = new CViewContainer(CRect(7, 3, 37, 18), frame);
+  frame->addView(container);
+  OriginProbe* child = new OriginProbe(CRect(0, 0, 30, 15));
+  container->addView(child);
+  const CPoint inside(10, 5);
+  struct Case {
+    const char* name;
+    std::function<void()> call;
+  } cases[] = {
+      {"draw", [&] { container->draw(surface); }},
+      {"drawRect", [&] { container->drawRect(surface, CRect(0, 0, 40, 20)); }},
+      {"redrawRect", [&] { container->redrawRect(surface, CRect(0, 0, 30, 15)); }},
+      {"onWheel", [&] { container->onWheel(surface, inside, 1.0f); }},
+      {"onDragEnter", [&] { container->onDragEnter(surface, nullptr, inside); }},
+      {"onDragMove", [&] { container->onDragMove(surface, nullptr, inside); }},
+      {"onDragLeave", [&] { container->onDragLeave(surface, nullptr, inside); }},
+      {"onDrop", [&] { container->onDrop(surface, nullptr, inside); }},
+  };
+  for (const Case& c : cases) {
+    // onDragLeave reaches only a child that a drag entered.
+    container->onDragEnter(surface, nullptr, inside);
+    child->seen = CPoint(-1, -1);
+    surface->offset = CPoint(0, 0);
+    surface->screenOrigin = CPoint(100, 200);
+    c.call();
+    EXPECT_EQ(child->seen, CPoint(7, 3)) << c.name;
+    EXPECT_EQ(surface->offset, CPoint(0, 0)) << c.name;
+    EXPECT_EQ(surface->screenOrigin, CPoint(100, 200)) << c.name;
   }
 }
 

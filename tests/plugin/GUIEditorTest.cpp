@@ -5,36 +5,21 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
 #include "AEffGUIEditor.h"
-#include "AudioEffectX.h"
 #include "CFrame.h"
 #include "GuiTestSupport.h"
+#include "PluginHost.h"
+#include "TestEffect.h"
 
 namespace {
 
 struct HostCall {
   VstInt32 opcode, index;
   bool operator==(const HostCall& other) const { return opcode == other.opcode && index == other.index; }
-};
-
-std::vector<HostCall> hostCalls;
-// What the host does when the effect gives it idle time.
-void (*onHostIdle)() = nullptr;
-
-VstIntPtr VSTCALLBACK recordingHost(AEffect*, VstInt32 opcode, VstInt32 index, VstIntPtr, void*, float) {
-  if (opcode == audioMasterVersion) return 2400;
-  hostCalls.push_back({opcode, index});
-  if (opcode == audioMasterIdle && onHostIdle) onHostIdle();
-  return 0;
-}
-
-class Effect : public AudioEffectX {
- public:
-  Effect() : AudioEffectX(recordingHost, 1, 1) {}
-  void processReplacing(float**, float**, VstInt32) override {}
 };
 
 // Records each idle() and whether the host's idle was running at the time.
@@ -53,24 +38,40 @@ class Editor : public AEffGUIEditor {
 class GUIEditorTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    hostCalls.clear();
-    onHostIdle = nullptr;
-    effect = new Effect;
-    editor = new Editor(effect);
+    create([](TestEffect* effect) { return new Editor(effect); });
   }
   void TearDown() override {
-    delete effect;  // and with it the editor
-    onHostIdle = nullptr;
+    host.close();  // the effect, and with it the editor
     knobMode = 0;
   }
+  // The effect behind the recording host, with the editor that makeEditor
+  // builds; the calls made while it was built are not kept.
+  template <typename MakeEditor>
+  void create(MakeEditor makeEditor) {
+    host.onCall = [this](const PluginHost::Call& call, void*) -> VstIntPtr {
+      if (call.opcode == audioMasterIdle && onHostIdle) onHostIdle();
+      return 0;
+    };
+    effect = createTestEffect(host, [&](TestEffect* created) { editor = makeEditor(created); });
+    ASSERT_NE(effect, nullptr);
+    host.clearCalls();
+  }
 
+  std::vector<HostCall> hostCalls() const {
+    std::vector<HostCall> calls;
+    for (const PluginHost::Call& call : host.calls()) calls.push_back({call.opcode, call.index});
+    return calls;
+  }
   size_t hostIdles() const {
     size_t count = 0;
-    for (const HostCall& call : hostCalls) count += call.opcode == audioMasterIdle;
+    for (const HostCall& call : hostCalls()) count += call.opcode == audioMasterIdle;
     return count;
   }
 
-  Effect* effect = nullptr;
+  PluginHost host;
+  // What the host does when the effect gives it idle time.
+  std::function<void()> onHostIdle;
+  TestEffect* effect = nullptr;
   Editor* editor = nullptr;
 };
 
@@ -104,7 +105,7 @@ const IdleCase kIdleCases[] = {
 TEST_F(GUIEditorTest, IdleStepRunsAtMostAbout10TimesASecond) {
   for (const IdleCase& c : kIdleCases) {
     SCOPED_TRACE(c.name);
-    hostCalls.clear();
+    host.clearCalls();
     editor->idleCalls.clear();
     uint32_t now = GetTickCount();
     uint32_t due = now + c.dueIn;
@@ -117,16 +118,14 @@ TEST_F(GUIEditorTest, IdleStepRunsAtMostAbout10TimesASecond) {
       EXPECT_LE(editor->ticks(), GetTickCount() + 104);
     } else {
       EXPECT_TRUE(editor->idleCalls.empty());
-      EXPECT_TRUE(hostCalls.empty());
+      EXPECT_TRUE(hostCalls().empty());
       EXPECT_EQ(editor->ticks(), due);
     }
   }
 }
 
 TEST_F(GUIEditorTest, NestedIdleDuringTheHostsIdleDoesNotRepaint) {
-  static Editor* nested;
-  nested = editor;
-  onHostIdle = [] { nested->idle(); };
+  onHostIdle = [this] { editor->idle(); };
   editor->ticks() = 0;
   editor->doIdleStuff();
   // The step's own idle, then the host's nested one, which sees the guard.
@@ -173,7 +172,7 @@ TEST_F(GUIEditorTest, EditGesturesReachTheHostWithTheTag) {
   editor->beginEdit(64);
   editor->endEdit(64);
   editor->beginEdit(65);
-  EXPECT_EQ(hostCalls,
+  EXPECT_EQ(hostCalls(),
             (std::vector<HostCall>{{audioMasterBeginEdit, 64}, {audioMasterEndEdit, 64}, {audioMasterBeginEdit, 65}}));
 }
 
@@ -196,7 +195,7 @@ TEST_F(GUIEditorTest, ClosedEditorAnswersFalseAndDoesNothing) {
   EXPECT_EQ(effect->dispatcher(effEditKeyDown, 'a', 0, nullptr, 0), 0);
   EXPECT_EQ(effect->dispatcher(effEditKeyUp, 'a', 0, nullptr, 0), 0);
   EXPECT_EQ(effect->dispatcher(effEditIdle, 0, 0, nullptr, 0), 0);
-  EXPECT_TRUE(hostCalls.empty());
+  EXPECT_TRUE(hostCalls().empty());
 }
 
 // --- the editor with a real frame in a host window ---
@@ -214,8 +213,7 @@ class FrameEditor : public Editor {
     return true;
   }
   void close() override {
-    if (frame) frame->forget();
-    frame = nullptr;
+    releaseFrame();
     probe = nullptr;
     AEffGUIEditor::close();
   }
@@ -225,13 +223,11 @@ class FrameEditor : public Editor {
 class GUIEditorFrameTest : public GUIEditorTest {
  protected:
   void SetUp() override {
-    hostCalls.clear();
-    effect = new Effect;
-    editor = framed = new FrameEditor(effect);
-    ASSERT_EQ(effect->dispatcher(effEditOpen, 0, 0, hostWindow(), 0), 1);
+    create([this](TestEffect* effect) { return framed = new FrameEditor(effect); });
+    ASSERT_EQ(host.dispatch(effEditOpen, 0, 0, hostWindow()), 1);
   }
   void TearDown() override {
-    if (effect) effect->dispatcher(effEditClose, 0, 0, nullptr, 0);
+    host.dispatch(effEditClose);
     GUIEditorTest::TearDown();
   }
   // The host's window; one for every test but the one that destroys it,
@@ -287,7 +283,7 @@ TEST_F(GUIEditorFrameTest, WheelReachesTheViewUnderTheCursor) {
 }
 
 TEST_F(GUIEditorFrameTest, KnobModeIsSeenByEveryFrame) {
-  Effect otherEffect;
+  TestEffect otherEffect(nullptr);
   auto* other = new FrameEditor(&otherEffect);
   ASSERT_TRUE(other->open(hostWindow()));
   EXPECT_TRUE(editor->setKnobMode(2));
@@ -327,8 +323,7 @@ TEST_F(DestroyedHostTest, NothingReachesTheDeadWindow) {
 // its frame and the frame's window with it.
 TEST_F(GUIEditorFrameTest, EffectClosedWithTheEditorStillOpen) {
   ASSERT_NE(GetWindow(hostWindow(), GW_CHILD), nullptr);
-  delete effect;
-  effect = nullptr;
+  host.close();
   EXPECT_EQ(GetWindow(hostWindow(), GW_CHILD), nullptr);
 }
 

@@ -1,12 +1,6 @@
 #include "DrawTestSupport.h"
 
-#include "ModuleInstance.h"
 #include "PlatformState_win.h"
-
-// The library's own instance handle lives in the plug-in's entry code; test
-// programs have their own, which the tests point at the module whose
-// resources they load.
-void* moduleInstance = nullptr;
 
 TestSurface::TestSurface(int width, int height, uint32_t rgb) : w(width), h(height) {
   BITMAPINFO description = {};

@@ -1,8 +1,11 @@
-// A frame for the drawing tests: stand-alone (no window) with the given
-// rectangle, whose idle step runs a hook instead of an editor's.
+// A frame for tests that need no window: stand-alone (it stays closed) with
+// the given rectangle. Its idle step runs a hook instead of an editor's, its
+// tick count is whatever the test sets, and it records the edit gestures
+// that controls open and close through it.
 #pragma once
 
 #include <functional>
+#include <string>
 
 #include "CFrame.h"
 
@@ -12,6 +15,18 @@ class TestFrame : public VSTGUI::CFrame {
   void doIdleStuff() override {
     if (idleHook) idleHook();
   }
+  long getTicks() const override { return ticks; }
+  // Recorded as "b<tag>;" and "e<tag>;".
+  void beginEdit(long index) override {
+    edits += "b" + std::to_string(index) + ";";
+    CFrame::beginEdit(index);
+  }
+  void endEdit(long index) override {
+    edits += "e" + std::to_string(index) + ";";
+    CFrame::endEdit(index);
+  }
 
   std::function<void()> idleHook;
+  long ticks = 0;
+  std::string edits;
 };

@@ -40,12 +40,13 @@ class ProbeView : public CView {
     ++wheels;
     lastWhere = where;
     lastDistance = distance;
-    return true;
+    return wheelAnswer;
   }
   void looseFocus(CDrawContext*) override { ++focusLosses; }
 
   CColor color;
   long keyAnswer = -1;
+  bool wheelAnswer = true;
   int clicks = 0;
   int draws = 0;
   int keysDown = 0;
@@ -60,17 +61,25 @@ class ProbeView : public CView {
 
 // A top-level window standing in for the host's editor window, with the
 // given client size, a pop-up or a captioned window; destroyed with the
-// object unless the test destroyed it first.
+// object unless the test destroyed it first. It counts the wheel messages
+// that reach it (a child window's default procedure passes them on).
 class HostWindow {
  public:
   HostWindow(int width, int height, bool captioned = false);
   ~HostWindow();
   HWND handle() const { return window; }
   void destroy();
+  int wheelMessages() const { return wheels; }
 
  private:
+  static LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
   HWND window = nullptr;
+  int wheels = 0;
 };
+
+// The host window a HostWindow object made, or null for another window.
+HostWindow* hostWindowOf(HWND window);
 
 // A pop-up host window of 60 x 40 shared by the tests of a program; it lives
 // as long as the program, since Wine takes about two seconds to hide a
@@ -88,8 +97,9 @@ CColor windowPixel(HWND window, int x, int y);
 // The colour at a point of a draw context's surface (device coordinates).
 CColor contextPixel(CDrawContext* context, int x, int y);
 
-// Real input through SendInput from a second thread, as a user would give
-// it: moves the cursor to the screen point and clicks, or turns the wheel.
+// Real input as a user would give it (InputDriver.h): moves the cursor to
+// the screen point and clicks, or turns the wheel; the input is handled
+// when the call returns.
 void sendClick(POINT screen);
 void sendWheel(POINT screen, int notches);
 

@@ -1,13 +1,10 @@
 #include "GuiTestSupport.h"
 
 #include <cstdio>
-#include <thread>
+#include <cstring>
 
 #include "CDrawContext.h"
-#include "ModuleInstance.h"
-
-// The test program stands in for the plug-in module.
-void* moduleInstance = GetModuleHandleA(nullptr);
+#include "InputDriver.h"
 
 namespace VSTGUI {
 
@@ -18,10 +15,23 @@ void ProbeView::draw(CDrawContext* context) {
   setDirty(false);
 }
 
+LRESULT CALLBACK HostWindow::procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_MOUSEWHEEL)
+    if (HostWindow* host = hostWindowOf(window)) ++host->wheels;
+  return DefWindowProcA(window, message, wParam, lParam);
+}
+
+HostWindow* hostWindowOf(HWND window) {
+  char name[32] = "";
+  GetClassNameA(window, name, sizeof(name));
+  if (std::strcmp(name, "TarvelTestHost") != 0) return nullptr;
+  return reinterpret_cast<HostWindow*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+}
+
 HostWindow::HostWindow(int width, int height, bool captioned) {
   static const bool registered = [] {
     WNDCLASSA windowClass{};
-    windowClass.lpfnWndProc = DefWindowProcA;
+    windowClass.lpfnWndProc = procedure;
     windowClass.hInstance = GetModuleHandleA(nullptr);
     windowClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
     windowClass.lpszClassName = "TarvelTestHost";
@@ -35,6 +45,7 @@ HostWindow::HostWindow(int width, int height, bool captioned) {
   AdjustWindowRect(&rect, style, FALSE);
   window = CreateWindowExA(0, "TarvelTestHost", "Host", style, 40, 40, rect.right - rect.left, rect.bottom - rect.top,
                            nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+  SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
   ShowWindow(window, SW_SHOW);
   SetForegroundWindow(window);
   UpdateWindow(window);
@@ -44,6 +55,7 @@ HostWindow::HostWindow(int width, int height, bool captioned) {
 HostWindow::~HostWindow() { destroy(); }
 
 void HostWindow::destroy() {
+  if (window) SetWindowLongPtrA(window, GWLP_USERDATA, 0);
   if (window) DestroyWindow(window);
   window = nullptr;
   pumpMessages();
@@ -91,48 +103,9 @@ CColor contextPixel(CDrawContext* context, int x, int y) {
                 static_cast<unsigned char>(pixel), 255};
 }
 
-namespace {
+void sendClick(POINT screen) { InputDriver().moveTo(screen).click().run(); }
 
-INPUT mouseInput(DWORD flags, LONG x = 0, LONG y = 0, DWORD data = 0) {
-  INPUT input{};
-  input.type = INPUT_MOUSE;
-  input.mi.dx = x;
-  input.mi.dy = y;
-  input.mi.mouseData = data;
-  input.mi.dwFlags = flags;
-  return input;
-}
-
-INPUT moveTo(POINT screen) {
-  const int width = GetSystemMetrics(SM_CXSCREEN);
-  const int height = GetSystemMetrics(SM_CYSCREEN);
-  // Rounded up, so that the platform's mapping back (rounding down) lands
-  // on the very pixel.
-  return mouseInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE, (screen.x * 65536 + width - 1) / width,
-                    (screen.y * 65536 + height - 1) / height);
-}
-
-// Input is sent from a second thread, so that the test's thread is free to
-// receive it.
-void sendFromThread(std::vector<INPUT> inputs) {
-  std::thread sender([&inputs] {
-    for (INPUT& input : inputs) {
-      SendInput(1, &input, sizeof(INPUT));
-      Sleep(20);
-    }
-  });
-  sender.join();
-}
-
-}  // namespace
-
-void sendClick(POINT screen) {
-  sendFromThread({moveTo(screen), mouseInput(MOUSEEVENTF_LEFTDOWN), mouseInput(MOUSEEVENTF_LEFTUP)});
-}
-
-void sendWheel(POINT screen, int notches) {
-  sendFromThread({moveTo(screen), mouseInput(MOUSEEVENTF_WHEEL, 0, 0, static_cast<DWORD>(notches * WHEEL_DELTA))});
-}
+void sendWheel(POINT screen, int notches) { InputDriver().moveTo(screen).wheel(notches).run(); }
 
 std::string describe(CColor color) {
   char text[32];

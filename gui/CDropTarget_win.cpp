@@ -1,4 +1,4 @@
-#include "CDropTarget.h"
+#include "CDropTarget_win.h"
 
 #include "CDragContainer.h"
 #include "CDrawContext.h"
@@ -43,26 +43,36 @@ ULONG STDMETHODCALLTYPE CDropTarget::Release() {
 }
 
 void CDropTarget::notifyFrame(Notification notification) {
-  CDragContainer* drag = currentDragContainer;
-  CDrawContext* context = frame->createDrawContext();
-  if (!context) return;
-  CPoint where(0, 0);
-  frame->getMouseLocation(context, where);
-  switch (notification) {
-    case Notification::kEnter:
-      frame->onDragEnter(context, drag, where);
-      break;
-    case Notification::kMove:
-      frame->onDragMove(context, drag, where);
-      break;
-    case Notification::kLeave:
-      frame->onDragLeave(context, drag, where);
-      break;
-    case Notification::kDrop:
-      frame->onDrop(context, drag, where);
-      break;
+  // A view may answer a drop by calling the host, which may close the
+  // editor: the frame then revokes this target and lets go of it. Both stay
+  // alive until the notification is over.
+  AddRef();
+  CFrame* const target = frame;
+  {
+    const CFrame::DispatchScope scope(target);
+    CDragContainer* drag = currentDragContainer;
+    CDrawContext* context = target->createDrawContext();
+    if (context) {
+      CPoint where(0, 0);
+      target->getMouseLocation(context, where);
+      switch (notification) {
+        case Notification::kEnter:
+          target->onDragEnter(context, drag, where);
+          break;
+        case Notification::kMove:
+          target->onDragMove(context, drag, where);
+          break;
+        case Notification::kLeave:
+          target->onDragLeave(context, drag, where);
+          break;
+        case Notification::kDrop:
+          target->onDrop(context, drag, where);
+          break;
+      }
+      context->forget();
+    }
   }
-  context->forget();
+  Release();
 }
 
 HRESULT STDMETHODCALLTYPE CDropTarget::DragEnter(IDataObject* dataObject, DWORD /*keyState*/, POINTL /*point*/,

@@ -10,8 +10,6 @@
 using VSTGUI::CDrawContext;
 using VSTGUI::CPoint;
 
-VstInt32 knobMode = 0;
-
 namespace {
 
 // An idle step runs at most this often...
@@ -32,14 +30,17 @@ AEffGUIEditor::AEffGUIEditor(AudioEffect* effect) : AEffEditor(effect) {
 }
 
 AEffGUIEditor::~AEffGUIEditor() {
-  // A host that closes the effect without closing the editor first would
-  // leave the frame's window alive, tied to views whose editor is gone.
-  if (frame) {
-    VSTGUI::CFrame* openFrame = frame;
-    frame = nullptr;
-    openFrame->forget();
-  }
+  for (RunningIdleStep* step = runningIdleSteps; step; step = step->outer) step->editorGone = true;
+  // A frame left open (a derived editor that did not close it) would keep
+  // its window alive, tied to views whose editor is gone.
+  releaseFrame();
   if (oleInitialized) OleUninitialize();
+}
+
+void AEffGUIEditor::releaseFrame() {
+  VSTGUI::CFrame* openFrame = frame;
+  frame = nullptr;
+  if (openFrame) openFrame->forget();
 }
 
 bool AEffGUIEditor::getRect(ERect** outRect) {
@@ -57,19 +58,32 @@ void AEffGUIEditor::idle() {
   frame->idle();
 }
 
-bool AEffGUIEditor::onKeyDown(VstKeyCode& keyCode) { return frame && frame->onKeyDown(keyCode) == 1; }
+// Keys and the wheel may end in the host, which may close the editor: the
+// frame is held for the call, and nothing of this editor is touched after
+// it.
+bool AEffGUIEditor::onKeyDown(VstKeyCode& keyCode) {
+  VSTGUI::CFrame* const target = frame;
+  const VSTGUI::CFrame::DispatchScope scope(target);
+  return target && target->onKeyDown(keyCode) == 1;
+}
 
-bool AEffGUIEditor::onKeyUp(VstKeyCode& keyCode) { return frame && frame->onKeyUp(keyCode) == 1; }
+bool AEffGUIEditor::onKeyUp(VstKeyCode& keyCode) {
+  VSTGUI::CFrame* const target = frame;
+  const VSTGUI::CFrame::DispatchScope scope(target);
+  return target && target->onKeyUp(keyCode) == 1;
+}
 
 bool AEffGUIEditor::onWheel(float distance) {
   if (!frame) return false;
   // The host may have destroyed its window before closing the editor: the
   // frame then counts as closed, and no context is made on a dead window.
   if (!frame->isOpen() || !systemWindow || !IsWindow(static_cast<HWND>(systemWindow))) return false;
-  CDrawContext* context = new CDrawContext(frame, nullptr, systemWindow);
+  VSTGUI::CFrame* const target = frame;
+  const VSTGUI::CFrame::DispatchScope scope(target);
+  CDrawContext* context = new CDrawContext(target, nullptr, systemWindow);
   CPoint where;
   context->getMouseLocation(where);
-  bool used = frame->onWheel(context, where, distance);
+  const bool used = target->onWheel(context, where, distance);
   context->forget();
   return used;
 }
@@ -95,16 +109,28 @@ void AEffGUIEditor::doIdleStuff() {
     if (now < lastTicks - kIdleSlack) return;
   }
 
+  // The paint dispatched below and the host's idle may both end with this
+  // editor destroyed (a host that closes the effect from its idle).
+  RunningIdleStep step;
+  step.outer = runningIdleSteps;
+  runningIdleSteps = &step;
+
   idle();
 
   // Paints waiting in the queue would otherwise wait for the host's message
   // loop, which does not run while a control tracks the mouse.
   MSG message;
   if (PeekMessageA(&message, nullptr, WM_PAINT, WM_PAINT, PM_REMOVE)) DispatchMessageA(&message);
+  if (step.editorGone) return;
 
   lastTicks = now + kIdleInterval;
 
+  // A step nested in the host's idle of an outer step leaves the guard as
+  // the outer step needs it.
+  const bool outerInIdle = inIdleStuff;
   inIdleStuff = true;
   if (effect) effect->masterIdle();
-  inIdleStuff = false;
+  if (step.editorGone) return;
+  inIdleStuff = outerInIdle;
+  runningIdleSteps = step.outer;
 }

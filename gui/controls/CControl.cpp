@@ -1,0 +1,130 @@
+#include "CControl.h"
+
+#include <cstring>
+#include <limits>
+
+#include "CDrawContext.h"
+#include "CFrame.h"
+
+namespace VSTGUI {
+
+CControl::CControl(const CRect& size, CControlListener* listener, long tag, CBitmap* background)
+    : CView(size),
+      listener(listener),
+      tag(tag),
+      doubleClickInterval(doubleClickIntervalFor(platformDoubleClickTime())) {
+  transparencyEnabled = false;
+  mouseEnabled = true;
+  // setBackground marks the control dirty through this class's setDirty, so
+  // a new control leaves here with oldValue kUndrawnValue.
+  setBackground(background);
+}
+
+CControl::~CControl() {}
+
+int32_t CControl::doubleClickIntervalFor(uint32_t systemTime) {
+  constexpr uint32_t largest = std::numeric_limits<int32_t>::max();
+  if (systemTime < static_cast<uint32_t>(kMinDoubleClickInterval)) return kMinDoubleClickInterval;
+  return static_cast<int32_t>(systemTime > largest ? largest : systemTime);
+}
+
+bool CControl::isTypeOf(const char* name) const {
+  return (name && std::strcmp(name, "CControl") == 0) || CView::isTypeOf(name);
+}
+
+// --- dirty and value rules ---
+
+bool CControl::isDirty() const {
+  // Written so that a NaN on either side counts as a change.
+  if (!(value == oldValue)) return true;
+  return CView::isDirty();
+}
+
+void CControl::setDirty(bool flag) {
+  CView::setDirty(flag);
+  if (flag)
+    oldValue = value == kUndrawnValue ? kUndrawnValueAlternative : kUndrawnValue;
+  else
+    oldValue = value;
+}
+
+void CControl::clampValue() {
+  if (value > maxValue)
+    value = maxValue;
+  else if (value < minValue)
+    value = minValue;
+}
+
+void CControl::copyBackgroundOffset() { backgroundOffset = CPoint(size.left, size.top); }
+
+// --- frame ---
+
+void CControl::doIdle() {
+  if (parentFrame) parentFrame->doIdleStuff();
+}
+
+void CControl::beginEdit() {
+  if (!parentFrame) return;
+  parentFrame->setFocusView(this);
+  // The previous focus view's loss of focus may have reached the host.
+  if (!parentFrame) return;
+  parentFrame->beginEdit(tag);
+}
+
+void CControl::endEdit() {
+  if (parentFrame) parentFrame->endEdit(tag);
+}
+
+bool CControl::isDoubleClick() {
+  const int32_t now = static_cast<int32_t>(parentFrame ? parentFrame->getTicks() : 0);
+  // The difference as unsigned: right across a negative or wrapping tick
+  // count, and a clock that went backwards gives a huge gap.
+  const uint32_t gap = static_cast<uint32_t>(now) - static_cast<uint32_t>(lastClickTime);
+  if (hasPreviousClick && gap < static_cast<uint32_t>(doubleClickInterval)) {
+    hasPreviousClick = false;
+    lastClickTime = 0;
+    return true;
+  }
+  hasPreviousClick = true;
+  lastClickTime = now;
+  return false;
+}
+
+// --- handlers ---
+
+bool CControl::checkResetToDefault(CDrawContext* context, long buttons) {
+  if (buttons != kResetToDefaultButtons) return false;
+  const HandlerScope handling(this);
+  beginEdit();
+  if (handling.interrupted()) return true;
+  value = getDefaultValue();
+  if (!notifyIfDirty(context)) return true;
+  endEdit();
+  return true;
+}
+
+bool CControl::mousePreamble(CDrawContext* context, long& buttons, CMouseReset reset) {
+  if (!mouseEnabled) return false;
+  if (buttons == -1) buttons = context ? context->getMouseButtons() : 0;
+  if (!(buttons & kButtonLeft)) return false;
+  if (listener && (buttons & kModifierMask)) {
+    const HandlerScope handling(this);
+    if (listener->modifierClicked(context, this, buttons) != 0 || handling.interrupted()) return false;
+  }
+  if (reset == kResetWithControlClick && checkResetToDefault(context, buttons)) return false;
+  return true;
+}
+
+bool CControl::notifyIfDirty(CDrawContext* context) {
+  const HandlerScope handling(this);
+  if (listener && isDirty()) listener->valueChanged(context, this);
+  return !handling.interrupted();
+}
+
+bool CControl::idleTurn() {
+  const HandlerScope handling(this);
+  doIdle();
+  return !handling.interrupted();
+}
+
+}  // namespace VSTGUI

@@ -1,0 +1,29 @@
+// Film strips: pictures stacked vertically in one bitmap, one frame per
+// value step (animated knobs, movie bitmaps and buttons, switches,
+// animations). Choosing the frame is shared here so that no control reads
+// outside its bitmap, whatever value a host stored: the stored value may be
+// any float, NaN and infinities included, and is never changed by drawing.
+#pragma once
+
+#include <cstdint>
+
+namespace VSTGUI {
+
+enum CFilmStripRounding {
+  kFrameRoundDown,    // floor(value x (frameCount - 1)): the knob's rule
+  kFrameRoundNearest  // trunc(value x (frameCount - 1) + 0.5): the movie bitmap's
+};
+
+// The frame, 0 to frameCount - 1, that shows value on a strip whose first
+// frame is value 0 and whose last is value 1. Values at or below 0 and NaN
+// give the first frame; values at or above 1 and +infinity the last. A strip
+// with fewer than two frames (none at all included) gives 0, so a caller
+// that multiplies by its frame height never leaves the first frame. No
+// float-to-integer conversion sees a value outside the integer range.
+int32_t filmStripFrame(float value, int32_t frameCount, CFilmStripRounding rounding = kFrameRoundDown);
+
+// The number of whole frames of frameHeight in a strip stripHeight tall;
+// 0 for a frame height or strip height of 0 or less.
+int32_t filmStripFrameCount(int32_t stripHeight, int32_t frameHeight);
+
+}  // namespace VSTGUI

@@ -1,0 +1,273 @@
+// Controls in a real editor with real input: a small tracking control that
+// follows drags inside the blocking loop every control uses, driven by the
+// input driver through a frame, an editor, an effect and a recording host.
+// Also what happens when the host closes the editor, or the effect, while
+// a control's handler is running.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <atomic>
+#include <string>
+
+#include "CControl.h"
+#include "CDrawContext.h"
+#include "EditorHarness.h"
+#include "InputDriver.h"
+
+using namespace VSTGUI;
+
+namespace {
+
+constexpr long kTag = 3;
+
+// What a tracking control's life looked like, kept outside the control so
+// that the test can read it after the control is gone.
+struct TrackingRecord {
+  std::atomic<int> turns{0};
+  std::atomic<int> shiftTurns{0};
+  std::atomic<int> altTurns{0};
+  bool tracking = false;
+  bool destroyed = false;
+  bool destroyedWhileTracking = false;
+};
+
+// Follows a vertical drag: every 200 pixels up add 1.0. Its loop is the one
+// every control's tracking follows (CControl.h), and it draws its value as
+// a grey level.
+class TrackingControl : public CControl {
+ public:
+  TrackingControl(const CRect& size, CControlListener* listener, TrackingRecord& record)
+      : CControl(size, listener, kTag), record(record) {}
+  ~TrackingControl() override {
+    record.destroyed = true;
+    record.destroyedWhileTracking = record.tracking;
+  }
+
+  void draw(CDrawContext* context) override {
+    const unsigned char level = static_cast<unsigned char>(value * 255.0f);
+    context->setFillColor(CColor{level, level, level, 255});
+    context->drawRect(size, kShapeFilled);
+    setDirty(false);
+  }
+
+  void mouse(CDrawContext* context, CPoint& where, long buttons) override {
+    const HandlerScope handling(this);
+    if (!mousePreamble(context, buttons, kResetWithControlClick)) return;
+    record.tracking = true;
+    track(context, where, buttons, handling);
+    record.tracking = false;
+  }
+
+ private:
+  void track(CDrawContext* context, CPoint& where, long buttons, const HandlerScope& handling) {
+    beginEdit();
+    if (handling.interrupted()) return;
+    const float startValue = value;
+    const int32_t startV = where.v;
+    while (buttons & kButtonLeft) {
+      value = startValue + static_cast<float>(startV - where.v) / 200.0f;
+      clampValue();
+      if (!notifyIfDirty(context)) return;
+      getMouseLocation(context, where);
+      if (!idleTurn()) return;
+      buttons = context->getMouseButtons();
+      ++record.turns;
+      if (buttons & kModifierShift) ++record.shiftTurns;
+      if (buttons & kModifierAlt) ++record.altTurns;
+    }
+    endEdit();
+  }
+
+  TrackingRecord& record;
+};
+
+// An editor of 200 x 100 whose frame holds one tracking control over its
+// whole area.
+class ControlInputTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(harness.open([this](CFrame* frame) {
+      control = new TrackingControl(CRect(0, 0, 200, 100), harness.editor, record);
+      frame->addView(control);
+    }));
+    harness.host.clearCalls();
+  }
+  bool beganEditing() const { return harness.calls(audioMasterBeginEdit, kTag) > 0; }
+  float lastAutomation() const {
+    float value = -1.0f;
+    for (const PluginHost::Call& call : harness.host.calls())
+      if (call.opcode == audioMasterAutomate && call.index == kTag) value = call.opt;
+    return value;
+  }
+
+  // Outlives the harness, whose end destroys the control.
+  TrackingRecord record;
+  EditorHarness harness{CRect(0, 0, 200, 100)};
+  TrackingControl* control = nullptr;
+};
+
+TEST_F(ControlInputTest, ARealDragMovesTheControlInsideOneGesture) {
+  ASSERT_TRUE(InputDriver()
+                  .moveTo(harness.screen(100, 80))
+                  .press()
+                  .waitUntil([this] { return beganEditing(); })
+                  .moveBy(0, -50, 3)
+                  .keyDown(VK_SHIFT)  // halfway, as a user would
+                  .waitUntil([this] { return record.shiftTurns > 0; })
+                  .moveBy(0, -50, 3)
+                  .waitUntil([this] { return lastAutomation() == 0.5f; })
+                  .keyUp(VK_SHIFT)
+                  .release()
+                  .run());
+  EXPECT_EQ(control->getValue(), 0.5f);
+  EXPECT_EQ(lastAutomation(), 0.5f);
+  EXPECT_EQ(harness.calls(audioMasterBeginEdit, kTag), 1);
+  EXPECT_EQ(harness.calls(audioMasterEndEdit, kTag), 1);
+  // The loop kept polling while the input arrived, and saw Shift come and go.
+  EXPECT_GT(record.turns.load(), record.shiftTurns.load());
+  EXPECT_FALSE(record.tracking);
+  // The value drawn by the frame's next idle: grey level 127 of 255.
+  harness.host.dispatch(effEditIdle);
+  const CColor grey{127, 127, 127, 255};
+  EXPECT_TRUE(pumpUntil([&] { return windowPixel(harness.frameWindow(), 150, 20) == grey; }))
+      << describe(windowPixel(harness.frameWindow(), 150, 20));
+}
+
+TEST_F(ControlInputTest, AReleaseOutsideTheWindowEndsTheDrag) {
+  ASSERT_TRUE(InputDriver()
+                  .moveTo(harness.screen(100, 50))
+                  .press()
+                  .waitUntil([this] { return beganEditing(); })
+                  .moveBy(0, -40, 2)
+                  .keyDown(VK_MENU)
+                  .waitUntil([this] { return record.altTurns > 0; })
+                  .moveTo(harness.screen(500, 390))  // beyond the host window's right and bottom edges
+                  .waitUntil([this] { return lastAutomation() == 0.0f; })
+                  .release()
+                  .keyUp(VK_MENU)
+                  .run());
+  EXPECT_EQ(control->getValue(), 0.0f);  // 340 pixels below the press: clamped
+  EXPECT_EQ(harness.calls(audioMasterBeginEdit, kTag), 1);
+  EXPECT_EQ(harness.calls(audioMasterEndEdit, kTag), 1);
+  EXPECT_FALSE(record.tracking);
+}
+
+TEST_F(ControlInputTest, ControlClickResetsWithoutTracking) {
+  control->setValue(0.2f);
+  ASSERT_TRUE(InputDriver()
+                  .moveTo(harness.screen(100, 50))
+                  .keyDown(VK_CONTROL)
+                  .press()
+                  .waitUntil([this] { return harness.calls(audioMasterEndEdit, kTag) > 0; })
+                  .release()
+                  .keyUp(VK_CONTROL)
+                  .run());
+  EXPECT_EQ(control->getValue(), 0.5f);
+  EXPECT_EQ(lastAutomation(), 0.5f);
+  EXPECT_EQ(harness.calls(audioMasterBeginEdit, kTag), 1);
+  EXPECT_EQ(harness.calls(audioMasterEndEdit, kTag), 1);
+  EXPECT_EQ(record.turns.load(), 0);
+}
+
+// A host may answer any callback by closing the editor, or the effect,
+// while the control's tracking loop is on the stack. Nothing may be used
+// after it is freed, the frame's window goes, and the host still hears one
+// end for the one gesture.
+TEST(ControlLife, TheHostClosesTheEditorUnderARunningDrag) {
+  struct Case {
+    const char* name;
+    VstInt32 trigger;
+    bool closesEffect;
+  } cases[] = {
+      {"editor closed from the idle step", audioMasterIdle, false},
+      {"effect closed from the idle step", audioMasterIdle, true},
+      {"editor closed from beginEdit", audioMasterBeginEdit, false},
+      {"effect closed from the automation", audioMasterAutomate, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TrackingRecord life;
+    EditorHarness session(CRect(0, 0, 200, 100));
+    ASSERT_TRUE(session.open(
+        [&](CFrame* frame) { frame->addView(new TrackingControl(CRect(0, 0, 200, 100), session.editor, life)); }));
+    std::atomic<bool> closed{false};
+    session.host.onCall = [&](const PluginHost::Call& call, void*) -> VstIntPtr {
+      if (call.opcode == c.trigger && !closed) {
+        closed = true;
+        if (c.closesEffect)
+          session.closeEffect();
+        else
+          session.closeEditor();
+      }
+      return 0;
+    };
+    EXPECT_TRUE(InputDriver()
+                    .moveTo(session.screen(100, 60))
+                    .press()
+                    .waitUntil([&] { return session.calls(audioMasterBeginEdit, kTag) > 0; })
+                    .moveBy(0, -40, 4)
+                    .waitUntil([&] { return closed.load(); })
+                    .release()
+                    .run());
+    EXPECT_TRUE(closed);
+    EXPECT_TRUE(life.destroyed);
+    EXPECT_FALSE(life.destroyedWhileTracking);
+    EXPECT_FALSE(IsWindow(session.frameWindow()));
+    EXPECT_EQ(session.frame(), nullptr);
+    EXPECT_EQ(session.calls(audioMasterBeginEdit, kTag), 1);
+    EXPECT_EQ(session.calls(audioMasterEndEdit, kTag), 1);
+    // An editor that was only closed opens again.
+    if (!c.closesEffect) {
+      EXPECT_TRUE(session.open());
+    }
+  }
+}
+
+// The frame counts the gestures it opened: closing the editor ends each one
+// still open once, and a control's later endEdit goes nowhere.
+TEST(ControlLife, ClosingTheEditorEndsTheGesturesStillOpen) {
+  struct Case {
+    const char* name;
+    int opened;  // gestures opened by the control
+    int ended;   // of those, ended before the editor closes
+  } cases[] = {{"none open", 1, 1}, {"one open", 1, 0}, {"two open of the same tag", 2, 0}, {"one of two open", 2, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TrackingRecord life;
+    EditorHarness session(CRect(0, 0, 200, 100));
+    TrackingControl* held = nullptr;
+    ASSERT_TRUE(session.open([&](CFrame* frame) {
+      held = new TrackingControl(CRect(0, 0, 200, 100), session.editor, life);
+      frame->addView(held);
+    }));
+    held->remember();  // the test's own reference, to call it afterwards
+    for (int i = 0; i < c.opened; ++i) held->beginEdit();
+    for (int i = 0; i < c.ended; ++i) held->endEdit();
+    session.closeEditor();
+    EXPECT_EQ(held->getFrame(), nullptr);
+    held->endEdit();
+    held->forget();
+    EXPECT_TRUE(life.destroyed);
+    EXPECT_EQ(session.calls(audioMasterBeginEdit, kTag), c.opened);
+    EXPECT_EQ(session.calls(audioMasterEndEdit, kTag), c.opened);
+  }
+}
+
+// Keys through the driver into a focused native field, with Shift where
+// the layout needs it and Enter at the end.
+TEST(InputDriverKeys, TypingReachesTheFocusedField) {
+  HWND host = sharedHostWindow();
+  HWND field = CreateWindowExA(0, "EDIT", "", WS_CHILD | WS_VISIBLE | ES_MULTILINE | ES_WANTRETURN, 0, 0, 60, 40, host,
+                               nullptr, GetModuleHandleA(nullptr), nullptr);
+  ASSERT_NE(field, nullptr);
+  SetForegroundWindow(host);
+  SetFocus(field);
+  ASSERT_TRUE(InputDriver().type("Ab-3.5\n").run());
+  char text[32] = "";
+  GetWindowTextA(field, text, sizeof(text));
+  EXPECT_STREQ(text, "Ab-3.5\r\n");
+  DestroyWindow(field);
+}
+
+}  // namespace

@@ -1,0 +1,341 @@
+// The rules every control shares, on a stand-alone frame: construction, the
+// dirty and notification rules, clamping, the Control+click reset with
+// exact button states, double clicks with injected tick counts, the mouse
+// preamble, class names, and the film-strip frame helper.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "CBitmap.h"
+#include "CControl.h"
+#include "CDrawContext.h"
+#include "FilmStrip.h"
+#include "RecordingListener.h"
+#include "TestFrame.h"
+
+using namespace VSTGUI;
+
+namespace {
+
+constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+constexpr float kInf = std::numeric_limits<float>::infinity();
+
+// The smallest concrete control: its draw only clears the dirty state. It
+// opens the base's protected helpers to the tests.
+class PlainControl : public CControl {
+ public:
+  using CControl::CControl;
+  void draw(CDrawContext*) override { setDirty(false); }
+  float getDefaultValue() const override { return redefinesDefault ? redefinedDefault : CControl::getDefaultValue(); }
+
+  using CControl::mousePreamble;
+  using CControl::notifyIfDirty;
+  int32_t interval() const { return doubleClickInterval; }
+  void setInterval(int32_t milliseconds) { doubleClickInterval = milliseconds; }
+  int32_t lastClick() const { return lastClickTime; }
+
+  bool redefinesDefault = false;
+  float redefinedDefault = 0.0f;
+};
+
+// A control of tag 7 reporting to a recording listener, inside a
+// stand-alone frame that records edit gestures and lets the test set ticks.
+class ControlTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    frame = new TestFrame(CRect(0, 0, 100, 50));
+    context = new CDrawContext(frame, nullptr, nullptr);
+    control = add(&listener);
+  }
+  void TearDown() override {
+    context->forget();
+    frame->forget();
+  }
+  PlainControl* add(CControlListener* to) {
+    PlainControl* added = new PlainControl(CRect(10, 10, 30, 30), to, 7);
+    frame->addView(added);
+    return added;
+  }
+
+  TestFrame* frame = nullptr;
+  CDrawContext* context = nullptr;
+  RecordingListener listener;
+  PlainControl* control = nullptr;
+};
+
+TEST_F(ControlTest, ANewControlIsDirtyWithItsDefaults) {
+  CBitmap* bitmap = new CBitmap();
+  PlainControl* fresh = new PlainControl(CRect(1, 2, 3, 4), &listener, -5, bitmap);
+  EXPECT_EQ(bitmap->getReferenceCount(), 2);
+  EXPECT_EQ(fresh->getBackground(), bitmap);
+  EXPECT_EQ(fresh->getListener(), &listener);
+  EXPECT_EQ(fresh->getTag(), -5);
+  EXPECT_EQ(fresh->getValue(), 0.0f);
+  EXPECT_EQ(fresh->getOldValue(), -1.0f);
+  EXPECT_EQ(fresh->getDefaultValue(), 0.5f);
+  EXPECT_EQ(fresh->getMin(), 0.0f);
+  EXPECT_EQ(fresh->getMax(), 1.0f);
+  EXPECT_EQ(fresh->getWheelIncrement(), 0.1f);
+  EXPECT_EQ(fresh->lastClick(), -1);
+  EXPECT_EQ(fresh->interval(), CControl::doubleClickIntervalFor(platformDoubleClickTime()));
+  EXPECT_EQ(fresh->getBackgroundOffset(), CPoint(0, 0));
+  EXPECT_TRUE(fresh->isDirty());
+  EXPECT_TRUE(fresh->getMouseEnabled());
+  EXPECT_FALSE(fresh->getTransparency());
+  fresh->copyBackgroundOffset();
+  EXPECT_EQ(fresh->getBackgroundOffset(), CPoint(1, 2));
+  // Outside any frame, gestures and idle steps go nowhere.
+  fresh->beginEdit();
+  fresh->endEdit();
+  fresh->doIdle();
+  fresh->forget();
+  EXPECT_EQ(bitmap->getReferenceCount(), 1);
+  bitmap->forget();
+}
+
+// From a control drawn at drawnValue, the value is set to newValue and then
+// setDirty is applied (or not).
+TEST_F(ControlTest, DirtyWhileTheValueDiffersFromTheOneLastDrawn) {
+  enum Mark { kNone, kMarkDirty, kMarkClean };
+  struct Case {
+    const char* name;
+    float drawnValue, newValue;
+    Mark mark;
+    bool dirty;
+    float oldValue;
+  } cases[] = {
+      {"unchanged since drawn", 0.3f, 0.3f, kNone, false, 0.3f},
+      {"changed since drawn", 0.3f, 0.4f, kNone, true, 0.3f},
+      {"marked dirty", 0.3f, 0.3f, kMarkDirty, true, -1.0f},
+      {"marked dirty at -1", 0.3f, -1.0f, kMarkDirty, true, 0.0f},
+      {"marked clean", 0.3f, 0.9f, kMarkClean, false, 0.9f},
+      {"NaN never equals what was drawn", kNaN, kNaN, kNone, true, kNaN},
+  };
+  for (const Case& c : cases) {
+    control->setValue(c.drawnValue);
+    control->draw(context);
+    control->setValue(c.newValue);
+    if (c.mark != kNone) control->setDirty(c.mark == kMarkDirty);
+    EXPECT_EQ(control->isDirty(), c.dirty) << c.name;
+    if (std::isnan(c.oldValue))
+      EXPECT_TRUE(std::isnan(control->getOldValue())) << c.name;
+    else
+      EXPECT_EQ(control->getOldValue(), c.oldValue) << c.name;
+  }
+}
+
+TEST_F(ControlTest, TheListenerHearsOnlyOfValuesThatChangedSinceTheLastDraw) {
+  PlainControl* silent = add(nullptr);
+  struct Case {
+    const char* name;
+    PlainControl* control;
+    float newValue;
+    int heard;
+  } cases[] = {
+      {"changed", control, 0.6f, 1},
+      {"unchanged", control, 0.2f, 0},
+      {"changed, no listener", silent, 0.6f, 0},
+  };
+  for (const Case& c : cases) {
+    c.control->setValue(0.2f);
+    c.control->draw(context);
+    c.control->setValue(c.newValue);
+    listener.changes = 0;
+    listener.contexts.clear();
+    EXPECT_TRUE(c.control->notifyIfDirty(context)) << c.name;
+    EXPECT_EQ(listener.changes, c.heard) << c.name;
+    if (c.heard) {
+      EXPECT_EQ(listener.contexts.back(), context) << c.name;
+    }
+  }
+}
+
+TEST_F(ControlTest, ClampBringsTheValueIntoItsBoundsAndLeavesNaN) {
+  struct Case {
+    float min, max, value, clamped;
+  } cases[] = {
+      {0, 1, 1.5f, 1.0f},  {0, 1, -0.2f, 0.0f}, {0, 1, 0.7f, 0.7f},    {0, 1, kInf, 1.0f},
+      {0, 1, -kInf, 0.0f}, {-1, 2, 3.0f, 2.0f}, {-1, 2, -0.5f, -0.5f},
+  };
+  for (const Case& c : cases) {
+    control->setMin(c.min);
+    control->setMax(c.max);
+    control->setValue(c.value);
+    control->clampValue();
+    EXPECT_EQ(control->getValue(), c.clamped) << c.value << " in [" << c.min << ", " << c.max << "]";
+  }
+  control->setValue(kNaN);
+  control->clampValue();
+  EXPECT_TRUE(std::isnan(control->getValue()));
+}
+
+TEST_F(ControlTest, ControlClickWithTheLeftButtonAloneResetsToTheDefault) {
+  struct Case {
+    const char* name;
+    long buttons;
+    bool drawnAtDefault;   // the value already equals the default and was drawn
+    bool redefineDefault;  // getDefaultValue answers 1.5 (above the maximum)
+    bool resets;
+    float value;
+    int heard;
+  } cases[] = {
+      {"left and Control (17)", 17, false, false, true, 0.5f, 1},
+      {"with Shift too (25)", 25, false, false, false, 0.2f, 0},
+      {"Control without the button (16)", 16, false, false, false, 0.2f, 0},
+      {"left alone (1)", 1, false, false, false, 0.2f, 0},
+      {"with Alt too (49)", 49, false, false, false, 0.2f, 0},
+      {"with the fourth modifier too (81)", 81, false, false, false, 0.2f, 0},
+      {"already at the default and drawn", 17, true, false, true, 0.5f, 0},
+      {"a redefined default, not clamped", 17, false, true, true, 1.5f, 1},
+  };
+  for (const Case& c : cases) {
+    control->setValue(c.drawnAtDefault ? 0.5f : 0.2f);
+    control->draw(context);
+    control->redefinesDefault = c.redefineDefault;
+    control->redefinedDefault = 1.5f;
+    frame->edits.clear();
+    frame->setFocusView(nullptr);
+    listener.changes = 0;
+    EXPECT_EQ(control->checkResetToDefault(context, c.buttons), c.resets) << c.name;
+    EXPECT_EQ(control->getValue(), c.value) << c.name;
+    EXPECT_EQ(listener.changes, c.heard) << c.name;
+    // The gesture is opened and closed even when nothing changed.
+    EXPECT_EQ(frame->edits, c.resets ? "b7;e7;" : "") << c.name;
+    EXPECT_EQ(frame->getFocusView(), c.resets ? control : nullptr) << c.name;
+  }
+}
+
+TEST_F(ControlTest, DoubleClicksFromInjectedTickCounts) {
+  constexpr long kLargest = std::numeric_limits<int32_t>::max();
+  constexpr long kSmallest = std::numeric_limits<int32_t>::min();
+  struct Click {
+    long ticks;
+    bool isDouble;
+  };
+  struct Case {
+    const char* name;
+    std::vector<Click> clicks;  // interval 500
+  } cases[] = {
+      {"a pair, then a third click starts a new pair", {{1000, false}, {1100, true}, {1150, false}, {1200, true}}},
+      {"too slow by a millisecond", {{1000, false}, {1500, false}, {1600, true}}},
+      {"the first click at tick 0", {{0, false}, {100, true}}},
+      {"negative tick counts", {{-5000, false}, {-4900, true}}},
+      {"the tick count wraps to negative", {{kLargest - 10, false}, {kSmallest + 40, true}}},
+      {"the unsigned tick count wraps to 0", {{-20, false}, {30, true}}},
+      {"a clock that went back", {{1000, false}, {900, false}, {950, true}}},
+  };
+  for (const Case& c : cases) {
+    PlainControl* fresh = add(&listener);
+    fresh->setInterval(500);
+    for (size_t i = 0; i < c.clicks.size(); ++i) {
+      frame->ticks = c.clicks[i].ticks;
+      EXPECT_EQ(fresh->isDoubleClick(), c.clicks[i].isDouble) << c.name << ", click " << i;
+    }
+  }
+}
+
+TEST(ControlDoubleClickInterval, IsTheSystemSettingRaisedTo250) {
+  struct Case {
+    uint32_t system;
+    int32_t interval;
+  } cases[] = {
+      {0, 250}, {200, 250}, {249, 250}, {250, 250}, {500, 500}, {0xFFFFFFFFu, std::numeric_limits<int32_t>::max()},
+  };
+  for (const Case& c : cases) EXPECT_EQ(CControl::doubleClickIntervalFor(c.system), c.interval) << c.system;
+}
+
+TEST_F(ControlTest, TheMousePreambleDecidesWhetherTheHandlerGoesOn) {
+  PlainControl* unheard = add(nullptr);
+  struct Case {
+    const char* name;
+    PlainControl* control;
+    bool mouseEnabled;
+    long buttons;
+    long listenerAnswer;
+    CMouseReset reset;
+    bool goesOn;
+    int modifierClicks;
+    float value;  // from 0.2
+  } cases[] = {
+      {"mouse disabled", control, false, 1, 0, kResetWithControlClick, false, 0, 0.2f},
+      {"no left button", control, true, 4, 0, kResetWithControlClick, false, 0, 0.2f},
+      {"the left button", control, true, 1, 0, kResetWithControlClick, true, 0, 0.2f},
+      // Nobody presses a button during this test: the context reads none.
+      {"-1 asks the context", control, true, -1, 0, kResetWithControlClick, false, 0, 0.2f},
+      {"Shift, offered and declined", control, true, 9, 0, kResetWithControlClick, true, 1, 0.2f},
+      {"Shift, taken by the listener", control, true, 9, 1, kResetWithControlClick, false, 1, 0.2f},
+      {"the fourth modifier, taken", control, true, 65, 1, kResetWithControlClick, false, 1, 0.2f},
+      {"Shift without a listener", unheard, true, 9, 1, kResetWithControlClick, true, 0, 0.2f},
+      {"Control+click resets", control, true, 17, 0, kResetWithControlClick, false, 1, 0.5f},
+      {"Control+click on a control without reset", control, true, 17, 0, kNoResetToDefault, true, 1, 0.2f},
+  };
+  for (const Case& c : cases) {
+    c.control->setMouseEnabled(c.mouseEnabled);
+    c.control->setValue(0.2f);
+    listener.modifierAnswer = c.listenerAnswer;
+    listener.modifierClicks = 0;
+    long buttons = c.buttons;
+    EXPECT_EQ(c.control->mousePreamble(context, buttons, c.reset), c.goesOn) << c.name;
+    EXPECT_EQ(listener.modifierClicks, c.modifierClicks) << c.name;
+    EXPECT_EQ(c.control->getValue(), c.value) << c.name;
+    if (c.buttons == -1) {
+      EXPECT_EQ(buttons, 0) << c.name;
+    }
+  }
+}
+
+TEST_F(ControlTest, ClassNamesAreTheControlsAndTheViews) {
+  struct Case {
+    const char* name;
+    bool answer;
+  } cases[] = {{"CControl", true},  {"CView", true},      {"CKnob", false},
+               {"ccontrol", false}, {"CControl ", false}, {"CViewContainer", false}};
+  for (const Case& c : cases) EXPECT_EQ(control->isTypeOf(c.name), c.answer) << c.name;
+  EXPECT_FALSE(control->isTypeOf(nullptr));
+}
+
+TEST(FilmStrip, EveryValueShowsAFrameInsideTheStrip) {
+  struct Case {
+    float value;
+    int32_t frameCount;
+    CFilmStripRounding rounding;
+    int32_t frame;
+  } cases[] = {
+      {0.0f, 61, kFrameRoundDown, 0},
+      {0.5f, 61, kFrameRoundDown, 30},
+      {0.999f, 61, kFrameRoundDown, 59},
+      {1.0f, 61, kFrameRoundDown, 60},
+      {-0.1f, 61, kFrameRoundDown, 0},
+      {1.5f, 61, kFrameRoundDown, 60},
+      {kNaN, 61, kFrameRoundDown, 0},
+      {kInf, 61, kFrameRoundDown, 60},
+      {-kInf, 61, kFrameRoundDown, 0},
+      {1e30f, 61, kFrameRoundDown, 60},
+      {0.49f, 2, kFrameRoundNearest, 0},
+      {0.5f, 2, kFrameRoundNearest, 1},
+      {0.3f, 5, kFrameRoundNearest, 1},
+      {0.999f, 61, kFrameRoundNearest, 60},
+      {kNaN, 2, kFrameRoundNearest, 0},
+      {0.5f, 0, kFrameRoundDown, 0},
+      {1.0f, 0, kFrameRoundNearest, 0},
+      {1.0f, 1, kFrameRoundDown, 0},
+      {kInf, -3, kFrameRoundDown, 0},
+      {0.99999994f, std::numeric_limits<int32_t>::max(), kFrameRoundNearest, 2147483520},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(filmStripFrame(c.value, c.frameCount, c.rounding), c.frame)
+        << c.value << " of " << c.frameCount << (c.rounding == kFrameRoundNearest ? " to the nearest" : " down");
+}
+
+TEST(FilmStrip, FrameCountsOfWholeFrames) {
+  struct Case {
+    int32_t stripHeight, frameHeight, count;
+  } cases[] = {{4880, 80, 61}, {112, 56, 2}, {79, 80, 0}, {100, 0, 0}, {0, 80, 0}, {-5, 80, 0}, {100, -5, 0}};
+  for (const Case& c : cases)
+    EXPECT_EQ(filmStripFrameCount(c.stripHeight, c.frameHeight), c.count) << c.stripHeight << " / " << c.frameHeight;
+}
+
+}  // namespace

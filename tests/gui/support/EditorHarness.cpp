@@ -1,0 +1,74 @@
+#include "EditorHarness.h"
+
+using VSTGUI::CFrame;
+using VSTGUI::CRect;
+
+TestEditor::TestEditor(AudioEffect* effect, const CRect& size) : AEffGUIEditor(effect), size(size) {
+  rect.right = static_cast<int16_t>(size.getWidth());
+  rect.bottom = static_cast<int16_t>(size.getHeight());
+}
+
+bool TestEditor::open(void* parent) {
+  AEffGUIEditor::open(parent);
+  CFrame* built = new CFrame(size, parent, this);
+  if (populate) populate(built);
+  frame = built;
+  return true;
+}
+
+void TestEditor::close() {
+  releaseFrame();
+  AEffGUIEditor::close();
+}
+
+void TestEditor::valueChanged(VSTGUI::CDrawContext*, VSTGUI::CControl* control) {
+  effect->setParameterAutomated(control->getTag(), control->getValue());
+}
+
+namespace {
+
+HWND sharedEditorHost() {
+  static VSTGUI::HostWindow* host = new VSTGUI::HostWindow(400, 300);
+  return host->handle();
+}
+
+}  // namespace
+
+EditorHarness::EditorHarness(const CRect& size, HWND parent) : parent(parent ? parent : sharedEditorHost()) {
+  effect = createTestEffect(host, [&](TestEffect* created) { editor = new TestEditor(created, size); });
+}
+
+EditorHarness::~EditorHarness() { closeEffect(); }
+
+bool EditorHarness::open(std::function<void(CFrame*)> populate) {
+  if (!editor) return false;
+  editor->populate = std::move(populate);
+  const bool opened = host.dispatch(effEditOpen, 0, 0, parent) != 0;
+  openedWindow = frame() ? static_cast<HWND>(frame()->getWindow()) : nullptr;
+  // The first paint, after which the frame's idle repaints dirty views.
+  VSTGUI::pumpMessages();
+  return opened;
+}
+
+void EditorHarness::closeEditor() { host.dispatch(effEditClose); }
+
+void EditorHarness::closeEffect() {
+  host.close();
+  effect = nullptr;
+  editor = nullptr;
+}
+
+CFrame* EditorHarness::frame() const { return editor ? editor->getFrame() : nullptr; }
+
+POINT EditorHarness::screen(int x, int y) const {
+  POINT point{x, y};
+  ClientToScreen(parent, &point);
+  return point;
+}
+
+int EditorHarness::calls(VstInt32 opcode, VstInt32 index) const {
+  int count = 0;
+  for (const PluginHost::Call& call : host.calls())
+    count += call.opcode == opcode && (index == -1 || call.index == index);
+  return count;
+}

@@ -1,0 +1,87 @@
+// A real editor for control tests: a TestEffect behind a recording
+// PluginHost, whose AEffGUIEditor opens a frame in a host window of its own
+// and lets the test put its views into it. The editor is the controls'
+// listener and turns their changes into automation the way a product's
+// editor does (parameter index = tag), so that beginEdit, endEdit and
+// automate reach host.calls() through the real path: control, frame,
+// editor, effect, host.
+//
+//   EditorHarness harness(CRect(0, 0, 200, 120));
+//   MyControl* control = nullptr;
+//   harness.open([&](CFrame* frame) {
+//     control = new MyControl(CRect(10, 10, 90, 90), harness.editor, 3);
+//     frame->addView(control);
+//   });
+//   InputDriver().moveTo(harness.screen(50, 50)).press() ... .run();
+//   EXPECT_EQ(harness.calls(audioMasterBeginEdit, 3), 1);
+//
+// The host's answers are host.answers and host.onCall; a test may close the
+// editor or the effect from there (closeEditor, closeEffect), as a host can.
+//
+// The editor opens in a pop-up host window of 400 x 300 that every harness
+// of the program shares (Wine takes about two seconds to let a top-level
+// window go), or in a parent window that the test gives.
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+
+#include "AEffGUIEditor.h"
+#include "CControl.h"
+#include "CFrame.h"
+#include "GuiTestSupport.h"
+#include "PluginHost.h"
+#include "TestEffect.h"
+
+class TestEditor : public AEffGUIEditor, public VSTGUI::CControlListener {
+ public:
+  TestEditor(AudioEffect* effect, const VSTGUI::CRect& size);
+
+  // Builds the frame in parent, then lets populate fill it.
+  bool open(void* parent) override;
+  void close() override;
+  // setParameterAutomated(tag, value).
+  void valueChanged(VSTGUI::CDrawContext* context, VSTGUI::CControl* control) override;
+
+  std::function<void(VSTGUI::CFrame*)> populate;
+  // The idle step's due time, for tests that need the next step to run now.
+  uint32_t& idleDue() { return lastTicks; }
+
+ private:
+  VSTGUI::CRect size;
+};
+
+class EditorHarness {
+ public:
+  explicit EditorHarness(const VSTGUI::CRect& size = VSTGUI::CRect(0, 0, 200, 100), HWND parent = nullptr);
+  ~EditorHarness();
+  EditorHarness(const EditorHarness&) = delete;
+  EditorHarness& operator=(const EditorHarness&) = delete;
+
+  // effEditOpen in the host window; populate adds the test's views.
+  bool open(std::function<void(VSTGUI::CFrame*)> populate = {});
+  // effEditClose and effClose, as the host sends them (also from inside a
+  // callback); after closeEffect, effect and editor are null.
+  void closeEditor();
+  void closeEffect();
+
+  // The open editor's frame, or null.
+  VSTGUI::CFrame* frame() const;
+  // The frame's window as it was at open: IsWindow tells whether it is gone.
+  HWND frameWindow() const { return openedWindow; }
+  // A point of the frame (its client area) on the screen.
+  POINT screen(int x, int y) const;
+  // The window the editor opens in.
+  HWND hostWindow() const { return parent; }
+  // How many calls of opcode the host received, for index (any when -1).
+  int calls(VstInt32 opcode, VstInt32 index = -1) const;
+
+  PluginHost host;
+  TestEffect* effect = nullptr;
+  TestEditor* editor = nullptr;
+
+ private:
+  HWND parent;
+  HWND openedWindow = nullptr;
+};
