@@ -2,7 +2,8 @@
 // documented behaviour and not taken from its code: its identity, the gain
 // law, the switches that snap at 0.5, and the matrix. A module is compared
 // with this only when it names itself Tarvel by Velkano with Tarvel's unique
-// id; for any other module the reference checks are skipped.
+// id; for any other module the reference checks are skipped. The tests of
+// processing and rendering check the effect against the same reference.
 #pragma once
 
 #include <cmath>

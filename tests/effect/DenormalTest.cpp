@@ -9,8 +9,8 @@
 #include <limits>
 #include <vector>
 
-#include "MatrixReference.h"
 #include "Tarvel.h"
+#include "TarvelReference.h"
 #include "TestPlugin.h"
 
 #if defined(__SSE__)
@@ -51,19 +51,11 @@ bool sameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 class Subnormals : public PluginTest {
  protected:
-  void apply(const MatrixSetting& s) {
-    host.setParameter(kMiddle, s.middle);
-    host.setParameter(kSide, s.side);
-    host.setParameter(kMidEnable, s.midEnable);
-    host.setParameter(kSideEnable, s.sideEnable);
-    host.setParameter(kMode, s.mode);
-  }
-
   // Normal inputs over a wide span of exponents whose results are normal
   // too: every output bit as the reference gives it in the default mode,
   // whatever mode the host is in.
   template <typename T>
-  void expectNormalResultsUnchanged(const MatrixSetting& s) {
+  void expectNormalResultsUnchanged(const tarvel::Setting& s) {
     const size_t n = 600;
     std::vector<T> in0(n), in1(n), out0(n), out1(n), ref0(n), ref1(n);
     uint32_t seed = 11;
@@ -72,7 +64,7 @@ class Subnormals : public PluginTest {
       const T magnitude = static_cast<T>(std::pow(10.0, -30.0 + 33.0 * (seed >> 8) / 16777216.0));
       in0[i] = (seed & 1) ? magnitude : -magnitude;
       in1[i] = (seed & 2) ? magnitude / T(3) : -magnitude * T(2);
-      referenceFrame(s, in0[i], in1[i], ref0[i], ref1[i]);
+      tarvel::frame(s, in0[i], in1[i], ref0[i], ref1[i]);
     }
     for (const HostMode& mode : kHostModes) {
       if (mode.mxcsr & 0x6000) continue;  // another rounding gives other (correct) bits
@@ -86,7 +78,7 @@ class Subnormals : public PluginTest {
 
   // Subnormal inputs count as zero, beside normal ones and alone.
   template <typename T>
-  void expectSubnormalsAsZero(const MatrixSetting& s) {
+  void expectSubnormalsAsZero(const tarvel::Setting& s) {
     const T tiny = std::numeric_limits<T>::denorm_min() * T(1000);
     const struct {
       T in0, in1, as0, as1;  // inputs, and the inputs they count as
@@ -100,7 +92,7 @@ class Subnormals : public PluginTest {
     runIn(effect, 0x1F80, in0, in1, out0, out1);
     for (size_t i = 0; i < in0.size(); ++i) {
       T r0, r1;
-      referenceFrame(s, kCases[i].as0, kCases[i].as1, r0, r1);
+      tarvel::frame(s, kCases[i].as0, kCases[i].as1, r0, r1);
       EXPECT_EQ(out0[i], r0) << "case " << i;
       EXPECT_EQ(out1[i], r1) << "case " << i;
     }
@@ -125,14 +117,14 @@ class Subnormals : public PluginTest {
   }
 };
 
-const MatrixSetting kSettings[] = {{0.5f, 0.5f, 1, 1, 0},
-                                   {0.5f, 0.5f, 1, 1, 1},
-                                   {0.0f, 1.0f, 1, 1, 0},
-                                   {1.0f, 0.0f, 1, 0, 1},
-                                   {0.1234f, 0.8765f, 1, 1, 1}};
+const tarvel::Setting kSettings[] = {{0.5f, 0.5f, 1, 1, 0},
+                                     {0.5f, 0.5f, 1, 1, 1},
+                                     {0.0f, 1.0f, 1, 1, 0},
+                                     {1.0f, 0.0f, 1, 0, 1},
+                                     {0.1234f, 0.8765f, 1, 1, 1}};
 
 TEST_F(Subnormals, NormalResultsKeepEveryBitInEveryHostMode) {
-  for (const MatrixSetting& s : kSettings) {
+  for (const tarvel::Setting& s : kSettings) {
     apply(s);
     expectNormalResultsUnchanged<float>(s);
     expectNormalResultsUnchanged<double>(s);
@@ -140,7 +132,7 @@ TEST_F(Subnormals, NormalResultsKeepEveryBitInEveryHostMode) {
 }
 
 TEST_F(Subnormals, CountAsZero) {
-  for (const MatrixSetting& s : kSettings) {
+  for (const tarvel::Setting& s : kSettings) {
     apply(s);
     expectSubnormalsAsZero<float>(s);
     expectSubnormalsAsZero<double>(s);

@@ -12,8 +12,8 @@
 #include <thread>
 #include <vector>
 
-#include "MatrixReference.h"
 #include "Tarvel.h"
+#include "TarvelReference.h"
 #include "TestPlugin.h"
 
 namespace {
@@ -21,7 +21,7 @@ namespace {
 const float kNaN = std::numeric_limits<float>::quiet_NaN();
 const float kInf = std::numeric_limits<float>::infinity();
 
-typedef MatrixSetting Setting;
+using tarvel::Setting;
 
 // Repeatable samples in [-scale, scale].
 template <typename T>
@@ -80,21 +80,13 @@ class BackgroundLoop {
 
 class Processing : public PluginTest {
  protected:
-  void apply(const Setting& s) {
-    host.setParameter(kMiddle, s.middle);
-    host.setParameter(kSide, s.side);
-    host.setParameter(kMidEnable, s.midEnable);
-    host.setParameter(kSideEnable, s.sideEnable);
-    host.setParameter(kMode, s.mode);
-  }
-
   template <typename T>
   void expectReference(const Setting& s, size_t frames) {
     Stereo<T> b(frames, static_cast<uint32_t>(frames));
     b.run(effect);
     for (size_t i = 0; i < frames; ++i) {
       T r0, r1;
-      referenceFrame(s, b.in0[i], b.in1[i], r0, r1);
+      tarvel::frame(s, b.in0[i], b.in1[i], r0, r1);
       ASSERT_EQ(b.out0[i], r0) << "frame " << i << " of " << frames;
       ASSERT_EQ(b.out1[i], r1) << "frame " << i << " of " << frames;
     }
@@ -224,7 +216,7 @@ TEST_F(Processing, SingleAndDoublePrecisionAgreeToSingleRounding) {
     }
     f.run(effect);
     d.run(effect);
-    const double gain = std::max(documentedGain<double>(s.middle), documentedGain<double>(s.side));
+    const double gain = std::max(tarvel::gain<double>(s.middle), tarvel::gain<double>(s.side));
     for (size_t i = 0; i < 1000; ++i) {
       // A few roundings of a float, relative to the largest value involved.
       const double tolerance =
@@ -252,7 +244,7 @@ TEST_F(Processing, HostileStoredGainsGiveFiniteOutput) {
       d.run(effect);
       for (size_t i = 0; i < 300; ++i) {
         float r0, r1;
-        referenceFrame(meaning, f.in0[i], f.in1[i], r0, r1);
+        tarvel::frame(meaning, f.in0[i], f.in1[i], r0, r1);
         ASSERT_TRUE(std::isfinite(f.out0[i]) && std::isfinite(f.out1[i])) << "stored " << c.stored;
         ASSERT_TRUE(std::isfinite(d.out0[i]) && std::isfinite(d.out1[i])) << "stored " << c.stored;
         ASSERT_EQ(f.out0[i], r0) << "stored " << c.stored;
@@ -297,13 +289,13 @@ TEST_F(Processing, ParametersChangingDuringProcessingGiveOnlyLegalFrames) {
     auto fits = [&](const Setting& c, size_t i) {
       if (useDouble) {
         double r0, r1;
-        referenceFrame(c, d.in0[i], d.in1[i], r0, r1);
+        tarvel::frame(c, d.in0[i], d.in1[i], r0, r1);
         return r0 == d.out0[i] && r1 == d.out1[i];
       }
       for (float me : {0.0f, 1.0f}) {
         for (float se : {0.0f, 1.0f}) {
           float r0, r1;
-          referenceFrame({c.middle, c.side, me, se, c.mode}, f.in0[i], f.in1[i], r0, r1);
+          tarvel::frame({c.middle, c.side, me, se, c.mode}, f.in0[i], f.in1[i], r0, r1);
           if (r0 == f.out0[i] && r1 == f.out1[i]) return true;
         }
       }

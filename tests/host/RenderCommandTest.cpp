@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "../effect/MatrixReference.h"
 #include "Commands.h"
+#include "TarvelReference.h"
 #include "TestPlugin.h"
 #include "WavFile.h"
 #include "WavTestFiles.h"
@@ -71,7 +71,7 @@ size_t count(const std::string& text, const std::string& what) {
 struct RenderCase {
   const char* name;
   std::vector<std::string> options;
-  MatrixSetting setting;
+  tarvel::Setting setting;
   bool useDouble;
 };
 
@@ -122,12 +122,12 @@ TEST(RenderCommand, EveryFrameFollowsTheMatrix) {
     for (size_t i = 0; i < kFrames; ++i) {
       if (c.useDouble) {
         double r0, r1;
-        referenceFrame<double>(c.setting, input.left[i], input.right[i], r0, r1);
+        tarvel::frame<double>(c.setting, input.left[i], input.right[i], r0, r1);
         ASSERT_EQ(left[i], r0) << "frame " << i;
         ASSERT_EQ(right[i], r1) << "frame " << i;
       } else {
         float r0, r1;
-        referenceFrame<float>(c.setting, input.left[i], input.right[i], r0, r1);
+        tarvel::frame<float>(c.setting, input.left[i], input.right[i], r0, r1);
         ASSERT_EQ(left[i], r0) << "frame " << i;
         ASSERT_EQ(right[i], r1) << "frame " << i;
       }

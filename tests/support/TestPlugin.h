@@ -7,6 +7,7 @@
 #include <string>
 
 #include "PluginHost.h"
+#include "TarvelReference.h"
 
 // The plug-in module built beside the test programs (Tarvel.dll or
 // Tarvel.so in the same folder as the running test).
@@ -20,6 +21,15 @@ class PluginTest : public ::testing::Test {
  protected:
   void SetUp() override;
   void TearDown() override { host.close(); }
+
+  // Sets the effect's five parameters to a reference setting.
+  void apply(const tarvel::Setting& s) {
+    host.setParameter(0, s.middle);
+    host.setParameter(1, s.side);
+    host.setParameter(2, s.midEnable);
+    host.setParameter(3, s.sideEnable);
+    host.setParameter(4, s.mode);
+  }
 
   PluginHost host;
   AEffect* effect = nullptr;
