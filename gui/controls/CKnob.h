@@ -22,10 +22,14 @@
 //   wheel   distance x wheelIncrement (a tenth of it with Shift).
 //   keys    arrows up/right +wheelIncrement, down/left -wheelIncrement (a
 //           tenth with Shift); clamped.
-// Each drag, wheel turn and key press is one edit gesture. A knob keeps
-// working whatever its bounds and value: equal bounds, NaN and infinities
-// put the handle on the arc's start (or its end for +infinity) and the film
-// strip on its nearest end frame; the stored value is left as it is.
+// Each drag is one edit gesture, and so is each wheel turn or key press
+// that changes what the knob shows (a change too small to show is not
+// reported, see the dirty rule of CAnimKnob).
+//
+// A knob keeps working whatever its bounds and value: equal bounds, NaN and
+// infinities put the handle on the arc's start (or its end for +infinity)
+// and the film strip on its nearest end frame; the stored value is left as
+// it is.
 //
 // Portable: no platform headers.
 #pragma once
