@@ -14,6 +14,7 @@ packages=(
   g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix binutils-mingw-w64
   libz-mingw-w64-dev
   wine wine32 wine64
+  libxi6:i386  # 32-bit Wine clips the cursor only with XInput2 (input tests hold Shift through a drag)
   xvfb xauth
   cmake ninja-build make dpkg-dev
   googletest

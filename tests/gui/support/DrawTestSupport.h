@@ -10,6 +10,10 @@
 
 #include "CRect.h"
 
+namespace VSTGUI {
+class CBitmap;
+}
+
 // A top-down 32-bit DIB section selected into a memory device context.
 // Colours are 0xRRGGBB; the alpha byte is ignored unless asked for.
 class TestSurface {
@@ -46,3 +50,12 @@ class TestSurface {
 // Loads msimg32.dll and sets (or clears) the AlphaBlend and TransparentBlt
 // references that the frame would set.
 void useImageLibrary(bool alphaBlend, bool transparentBlt);
+
+// A film strip for the tests of film-strip controls: count frames of width x
+// frameHeight stacked vertically in a bitmap without alpha, frame i filled
+// with filmStripColor(i). The caller holds its one reference.
+VSTGUI::CBitmap* makeFilmStrip(int width, int frameHeight, int count);
+// A colour of its own for each of the first 64 frames (0xRRGGBB);
+// frameOfColor gives the frame back, or -1 for any other colour.
+uint32_t filmStripColor(int frame);
+int frameOfColor(uint32_t rgb);

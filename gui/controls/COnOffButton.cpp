@@ -1,0 +1,51 @@
+#include "COnOffButton.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "CBitmap.h"
+#include "CDrawContext.h"
+
+namespace VSTGUI {
+
+COnOffButton::COnOffButton(const CRect& size, CControlListener* listener, long tag, CBitmap* background, int32_t style)
+    : CControl(size, listener, tag, background), style(style) {}
+
+COnOffButton::~COnOffButton() {}
+
+bool COnOffButton::isTypeOf(const char* name) const {
+  return (name && std::strcmp(name, "COnOffButton") == 0) || CControl::isTypeOf(name);
+}
+
+void COnOffButton::draw(CDrawContext* context) {
+  if (background && context) {
+    // Anything but exactly 0, NaN included, is on.
+    const CPoint source(0, value == 0.0f ? 0 : background->getHeight() / 2);
+    if (transparencyEnabled)
+      background->drawTransparent(context, size, source);
+    else
+      background->draw(context, size, source);
+  }
+  setDirty(false);
+}
+
+void COnOffButton::mouse(CDrawContext* context, CPoint& /*where*/, long buttons) {
+  const HandlerScope handling(this);
+  if (!mousePreamble(context, buttons, kNoResetToDefault)) return;
+  // Truncated as a float: no integer conversion sees NaN or a huge value.
+  value = std::trunc(value) == 0.0f ? 1.0f : 0.0f;
+  if (listener && style == kNotifyBeforeIdle && !tell(context, handling)) return;
+  if (!idleTurn()) return;
+  if (listener && style == kNotifyAfterIdle) tell(context, handling);
+}
+
+bool COnOffButton::tell(CDrawContext* context, const HandlerScope& handling) {
+  beginEdit();
+  if (handling.interrupted()) return false;
+  listener->valueChanged(context, this);
+  if (handling.interrupted()) return false;
+  endEdit();
+  return !handling.interrupted();
+}
+
+}  // namespace VSTGUI

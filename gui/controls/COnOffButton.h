@@ -1,0 +1,51 @@
+// COnOffButton: a two-state button. Each press toggles its value between 0
+// and 1 at once (no tracking, no Control+click reset) and the button shows
+// the upper half of its bitmap (off) for exactly 0 and the lower half (on)
+// for any other value. The control's size is one half of the bitmap.
+//
+// The press repaints at once through the frame's idle step; the listener
+// hears of the toggle, inside its own edit gesture, after that repaint
+// (kNotifyAfterIdle), before it (kNotifyBeforeIdle), or, for any other
+// style, not at all. It hears of every toggle: the button does not ask
+// isDirty first.
+//
+// Portable: no platform headers.
+#pragma once
+
+#include <cstdint>
+
+#include "CControl.h"
+
+namespace VSTGUI {
+
+// When a COnOffButton tells its listener of a toggle.
+enum : int32_t { kNotifyAfterIdle = 0, kNotifyBeforeIdle = 1 };
+
+class COnOffButton : public CControl {
+ public:
+  // background holds the off picture above the on picture; may be null.
+  COnOffButton(const CRect& size, CControlListener* listener, long tag, CBitmap* background,
+               int32_t style = kNotifyAfterIdle);
+  ~COnOffButton() override;
+
+  void draw(CDrawContext* context) override;
+  // The preamble (modifier clicks go to the listener first), then the
+  // toggle: 1 when the value truncated toward zero is 0, else 0 (NaN and
+  // infinities give 0).
+  void mouse(CDrawContext* context, CPoint& where, long buttons = -1) override;
+  bool isTypeOf(const char* name) const override;
+
+  // Stored and read without a redraw.
+  virtual int32_t getStyle() const { return style; }
+  virtual void setStyle(int32_t newStyle) { style = newStyle; }
+
+ protected:
+  int32_t style;
+
+ private:
+  // beginEdit, valueChanged, endEdit; false when the host took the button
+  // out of its frame on the way.
+  bool tell(CDrawContext* context, const HandlerScope& handling);
+};
+
+}  // namespace VSTGUI

@@ -1,0 +1,344 @@
+// A knob in a real editor, turned with real mouse and keyboard input: linear
+// and circular drags, Shift for fine steps (also pressed halfway), Alt for
+// the other mode, Control+click, a release outside the window, the wheel,
+// and a host that closes the editor or the effect while a drag runs.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <atomic>
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "AEffEditor.h"
+#include "CKnob.h"
+#include "EditorHarness.h"
+#include "InputDriver.h"
+
+using namespace VSTGUI;
+
+namespace {
+
+constexpr long kTag = 4;
+// The knob's place in the editor and its centre.
+const CRect kKnobSize(100, 100, 180, 180);
+constexpr int kCentreX = 140, kCentreY = 140;
+
+// What the knob's tracking loop saw, kept outside the knob so that the test
+// can read it after the knob is gone. Counters are read by the input
+// driver's thread.
+struct KnobRecord {
+  std::atomic<int> turns{0};
+  std::atomic<int> shiftTurns{0};
+  // The pointer as the loop last read it, in the editor's coordinates.
+  std::atomic<int> seenH{-1}, seenV{-1};
+  bool tracking = false;
+  bool destroyed = false;
+  bool destroyedWhileTracking = false;
+};
+
+// A line-handle knob that records what its tracking loop reads: the pointer,
+// and in each idle turn whether Shift is down (read the way the loop reads
+// it, on the same thread).
+class WatchedKnob : public CKnob {
+ public:
+  WatchedKnob(CControlListener* listener, KnobRecord& record)
+      : CKnob(kKnobSize, listener, kTag, nullptr, nullptr), record(record) {}
+  ~WatchedKnob() override {
+    record.destroyed = true;
+    record.destroyedWhileTracking = record.tracking;
+  }
+  void mouse(CDrawContext* context, CPoint& where, long buttons) override {
+    const HandlerScope keep(this);
+    record.tracking = true;
+    CKnob::mouse(context, where, buttons);
+    record.tracking = false;
+  }
+  void getMouseLocation(CDrawContext* context, CPoint& point) override {
+    CKnob::getMouseLocation(context, point);
+    record.seenH = point.h;
+    record.seenV = point.v;
+  }
+  void doIdle() override {
+    ++record.turns;
+    if (GetAsyncKeyState(VK_SHIFT) & 0x8000) ++record.shiftTurns;
+    CKnob::doIdle();
+  }
+
+ private:
+  KnobRecord& record;
+};
+
+// Keeps the cursor inside a window for a drag with a modifier held. Under
+// Wine's X11 driver each move of an unclipped cursor grabs and releases the
+// X pointer, after which Wine takes the state of Shift, Control and Alt from
+// the X server's keymap, which never saw keys sent with SendInput: a held
+// Shift would read as up from the first move on. A clipped cursor moves
+// without that grab. Clipping takes the pointer grab once, before the keys.
+class ClippedCursor {
+ public:
+  explicit ClippedCursor(HWND window) {
+    SetForegroundWindow(window);
+    GetWindowRect(window, &area);
+    ClipCursor(&area);
+    pumpMessages();
+  }
+  ~ClippedCursor() {
+    ClipCursor(nullptr);
+    pumpMessages();
+  }
+  ClippedCursor(const ClippedCursor&) = delete;
+  ClippedCursor& operator=(const ClippedCursor&) = delete;
+
+  // Wine clips only with XInput2: the 32-bit driver needs the i386 library
+  // (libxi6:i386), without which the clip falls back to the whole screen.
+  bool holds() const {
+    RECT now{};
+    return GetClipCursor(&now) && EqualRect(&now, &area);
+  }
+
+ private:
+  RECT area{};
+};
+
+class KnobInputTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(harness.open([this](CFrame* frame) {
+      knob = new WatchedKnob(harness.editor, record);
+      frame->addView(knob);
+    }));
+  }
+  void TearDown() override { knobMode = 0; }
+  // A fresh start for each case: knob mode and value, nothing recorded.
+  void startAt(long mode, float value) {
+    harness.host.dispatch(effSetEditKnobMode, 0, mode);
+    knob->setValue(value);
+    record.turns = 0;
+    record.shiftTurns = 0;
+    harness.host.clearCalls();
+  }
+  POINT centre(int dx = 0, int dy = 0) const { return harness.screen(kCentreX + dx, kCentreY + dy); }
+  float lastAutomation() const {
+    float value = NAN;
+    for (const PluginHost::Call& call : harness.host.calls())
+      if (call.opcode == audioMasterAutomate && call.index == kTag) value = call.opt;
+    return value;
+  }
+  bool heard(float value) const { return std::fabs(lastAutomation() - value) < 1e-4f; }
+  bool beganEditing() const { return harness.calls(audioMasterBeginEdit, kTag) > 0; }
+
+  KnobRecord record;  // outlives the harness, whose end destroys the knob
+  EditorHarness harness{CRect(0, 0, 300, 200)};
+  WatchedKnob* knob = nullptr;
+};
+
+TEST_F(KnobInputTest, DragsFollowTheModeTheKeysAndThePointer) {
+  // From the press at the first point, the pointer visits each further
+  // point (relative to the knob's centre); a value given with a point is
+  // what the host must hear there.
+  struct Stop {
+    int dx, dy;
+    float value;  // NaN: not checked
+  };
+  struct Case {
+    const char* name;
+    long mode;
+    WORD key;  // held from before the press to after the release; 0 for none
+    float from;
+    std::vector<Stop> path;
+  } cases[] = {
+      {"linear, 100 pixels up", kLinearKnobMode, 0, 0.25f, {{0, 0, NAN}, {0, -100, 0.75f}}},
+      {"linear, 100 pixels right", kLinearKnobMode, 0, 0.25f, {{0, 0, NAN}, {100, 0, 0.75f}}},
+      {"linear, 40 down and 60 right", kLinearKnobMode, 0, 0.25f, {{0, 0, NAN}, {60, 40, 0.35f}}},
+      {"linear with Shift, a third as far",
+       kLinearKnobMode,
+       VK_SHIFT,
+       0.25f,
+       {{0, 0, NAN}, {0, -100, 0.25f + 1 / 3.0f}}},
+      {"linear, clamped", kLinearKnobMode, 0, 0.25f, {{0, 0, NAN}, {0, 80, 0.0f}, {0, -20, 0.35f}}},
+      {"circular: the angle, then pinned at the gap",
+       0,
+       0,
+       0.25f,
+       {{0, -30, 0.5f}, {30, 0, 5 / 6.0f}, {20, 35, 1.0f}, {-20, 35, 1.0f}, {-30, 0, 1.0f}}},
+      {"circular, back from the gap", 1, 0, 0.25f, {{-30, 0, 1 / 6.0f}, {-20, 35, 0.0f}, {-30, 0, 1 / 6.0f}}},
+      {"linear mode with Alt drags circularly", kLinearKnobMode, VK_MENU, 0.25f, {{0, -30, 0.5f}, {30, 0, 5 / 6.0f}}},
+      {"circular mode with Alt drags linearly", 0, VK_MENU, 0.25f, {{30, 0, NAN}, {30, -100, 0.75f}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    startAt(c.mode, c.from);
+    InputDriver input;
+    input.moveTo(centre(c.path[0].dx, c.path[0].dy));
+    if (c.key) input.keyDown(c.key);
+    input.press().waitUntil([this] { return beganEditing(); });
+    if (!std::isnan(c.path[0].value)) input.waitUntil([this, &c] { return heard(c.path[0].value); });
+    for (size_t i = 1; i < c.path.size(); ++i) {
+      const Stop& stop = c.path[i];
+      input.moveBy(stop.dx - c.path[i - 1].dx, stop.dy - c.path[i - 1].dy, 5).waitUntil([this, &stop] {
+        return record.seenH == kCentreX + stop.dx && record.seenV == kCentreY + stop.dy;
+      });
+      if (!std::isnan(stop.value)) input.waitUntil([this, &stop] { return heard(stop.value); });
+    }
+    input.release();
+    if (c.key) input.keyUp(c.key);
+    // Shift must last through the moves; Alt counts at the press only.
+    std::unique_ptr<ClippedCursor> clip(c.key == VK_SHIFT ? new ClippedCursor(harness.hostWindow()) : nullptr);
+    if (clip) {
+      ASSERT_TRUE(clip->holds());
+    }
+    EXPECT_TRUE(input.run()) << "heard " << lastAutomation();
+    clip.reset();
+    EXPECT_NEAR(knob->getValue(), c.path.back().value, 1e-4);
+    EXPECT_EQ(harness.calls(audioMasterBeginEdit, kTag), 1);
+    EXPECT_EQ(harness.calls(audioMasterEndEdit, kTag), 1);
+    EXPECT_FALSE(record.tracking);
+  }
+}
+
+TEST_F(KnobInputTest, ShiftPressedHalfwayMakesTheRestFinerWithoutAJump) {
+  startAt(kLinearKnobMode, 0.1f);
+  const ClippedCursor clip(harness.hostWindow());
+  ASSERT_TRUE(clip.holds());
+  // 50 pixels at 1/200 each; Shift; the first move after it still counts
+  // at 1/200 (the value stays continuous there), the next 59 at 1/300.
+  ASSERT_TRUE(InputDriver()
+                  .moveTo(centre())
+                  .press()
+                  .waitUntil([this] { return beganEditing(); })
+                  .moveBy(0, -50, 5)
+                  .waitUntil([this] { return heard(0.35f); })
+                  .keyDown(VK_SHIFT)
+                  .waitUntil([this] { return record.shiftTurns > 0; })
+                  .moveBy(0, -1, 1)
+                  .waitUntil([this] { return heard(0.355f); })
+                  .moveBy(0, -59, 6)
+                  .waitUntil([this] { return heard(0.355f + 59 / 300.0f); })
+                  .keyUp(VK_SHIFT)
+                  .release()
+                  .run())
+      << "heard " << lastAutomation();
+  EXPECT_NEAR(knob->getValue(), 0.355f + 59 / 300.0f, 1e-4);
+  // Every value the host heard was a small step up from the one before (the
+  // first one repeats the start: the knob took the focus, which marks it
+  // dirty).
+  float before = 0.1f;
+  for (const PluginHost::Call& call : harness.host.calls()) {
+    if (call.opcode != audioMasterAutomate) continue;
+    EXPECT_GE(call.opt, before);
+    EXPECT_LE(call.opt - before, 0.1f);
+    before = call.opt;
+  }
+  EXPECT_EQ(harness.calls(audioMasterBeginEdit, kTag), 1);
+  EXPECT_EQ(harness.calls(audioMasterEndEdit, kTag), 1);
+}
+
+TEST_F(KnobInputTest, ControlClickResetsWithoutTracking) {
+  startAt(0, 0.25f);
+  ASSERT_TRUE(InputDriver()
+                  .moveTo(centre(30, 0))  // 5/6 if it were a circular drag
+                  .keyDown(VK_CONTROL)
+                  .press()
+                  .waitUntil([this] { return harness.calls(audioMasterEndEdit, kTag) > 0; })
+                  .release()
+                  .keyUp(VK_CONTROL)
+                  .run());
+  EXPECT_EQ(knob->getValue(), 0.5f);
+  EXPECT_EQ(lastAutomation(), 0.5f);
+  EXPECT_EQ(record.turns.load(), 0);
+  EXPECT_EQ(harness.calls(audioMasterBeginEdit, kTag), 1);
+  EXPECT_EQ(harness.calls(audioMasterEndEdit, kTag), 1);
+}
+
+TEST_F(KnobInputTest, AReleaseOutsideTheWindowEndsTheDrag) {
+  startAt(kLinearKnobMode, 0.25f);
+  // 320 pixels down and 420 right of the press: the host window is 400 x
+  // 300, so the release lands outside it.
+  ASSERT_TRUE(InputDriver()
+                  .moveTo(centre())
+                  .press()
+                  .waitUntil([this] { return beganEditing(); })
+                  .moveBy(420, 320, 8)
+                  .waitUntil([this] { return heard(0.75f); })
+                  .release()
+                  .run())
+      << "heard " << lastAutomation();
+  EXPECT_FALSE(record.tracking);
+  EXPECT_NEAR(knob->getValue(), 0.75f, 1e-4);
+  EXPECT_EQ(harness.calls(audioMasterBeginEdit, kTag), 1);
+  EXPECT_EQ(harness.calls(audioMasterEndEdit, kTag), 1);
+}
+
+TEST_F(KnobInputTest, TheWheelStepsByTheIncrementATenthWithShift) {
+  struct Case {
+    const char* name;
+    WORD key;
+    int notches;
+    float value;  // from 0.25
+  } cases[] = {{"one notch up", 0, 1, 0.35f}, {"two down", 0, -2, 0.05f}, {"one up with Shift", VK_SHIFT, 1, 0.26f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    startAt(0, 0.25f);
+    InputDriver input;
+    input.moveTo(centre());
+    if (c.key) input.keyDown(c.key);
+    input.wheel(c.notches).waitUntil([this] { return harness.calls(audioMasterEndEdit, kTag) > 0; });
+    if (c.key) input.keyUp(c.key);
+    ASSERT_TRUE(input.run());
+    EXPECT_NEAR(knob->getValue(), c.value, 1e-6);
+    EXPECT_EQ(harness.calls(audioMasterBeginEdit, kTag), 1);
+    EXPECT_EQ(harness.calls(audioMasterAutomate, kTag), 1);
+  }
+}
+
+// A host may answer the idle step of a running drag by closing the editor
+// or the whole effect: the knob outlives its own handler, nothing is used
+// after it is freed, and the host hears one end for the one gesture.
+TEST(KnobLife, TheHostClosesTheEditorUnderARunningDrag) {
+  struct Case {
+    const char* name;
+    long mode;
+    bool closesEffect;
+  } cases[] = {
+      {"editor closed, linear drag", kLinearKnobMode, false},
+      {"effect closed, circular drag", 0, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    KnobRecord life;
+    EditorHarness session(CRect(0, 0, 300, 200));
+    ASSERT_TRUE(session.open([&](CFrame* frame) { frame->addView(new WatchedKnob(session.editor, life)); }));
+    session.host.dispatch(effSetEditKnobMode, 0, c.mode);
+    std::atomic<bool> closed{false};
+    session.host.onCall = [&](const PluginHost::Call& call, void*) -> VstIntPtr {
+      // After the drag has moved the knob at least once.
+      if (call.opcode == audioMasterIdle && !closed && session.calls(audioMasterAutomate, kTag) > 0) {
+        closed = true;
+        if (c.closesEffect)
+          session.closeEffect();
+        else
+          session.closeEditor();
+      }
+      return 0;
+    };
+    EXPECT_TRUE(InputDriver()
+                    .moveTo(session.screen(kCentreX, kCentreY - 30))
+                    .press()
+                    .waitUntil([&] { return session.calls(audioMasterBeginEdit, kTag) > 0; })
+                    .moveBy(30, 30, 6)
+                    .waitUntil([&] { return closed.load(); })
+                    .release()
+                    .run());
+    knobMode = 0;
+    EXPECT_TRUE(closed);
+    EXPECT_TRUE(life.destroyed);
+    EXPECT_FALSE(life.destroyedWhileTracking);
+    EXPECT_FALSE(IsWindow(session.frameWindow()));
+    EXPECT_EQ(session.calls(audioMasterBeginEdit, kTag), 1);
+    EXPECT_EQ(session.calls(audioMasterEndEdit, kTag), 1);
+  }
+}
+
+}  // namespace
