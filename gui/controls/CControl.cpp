@@ -103,14 +103,15 @@ bool CControl::checkResetToDefault(CDrawContext* context, long buttons) {
   return true;
 }
 
-bool CControl::mousePreamble(CDrawContext* context, long& buttons, CMouseReset reset) {
+bool CControl::mousePreamble(CDrawContext* context, long& buttons, CMouseReset reset, CLeftButtonTest leftTest) {
   if (!mouseEnabled) return false;
   if (buttons == -1) buttons = context ? context->getMouseButtons() : 0;
-  if (!(buttons & kButtonLeft)) return false;
+  if (leftTest == kLeftButtonFirst && !(buttons & kButtonLeft)) return false;
   if (listener && (buttons & kModifierMask)) {
     const HandlerScope handling(this);
     if (listener->modifierClicked(context, this, buttons) != 0 || handling.interrupted()) return false;
   }
+  if (!(buttons & kButtonLeft)) return false;
   if (reset == kResetWithControlClick && checkResetToDefault(context, buttons)) return false;
   return true;
 }

@@ -111,6 +111,13 @@ constexpr float kUndrawnValueAlternative = 0.0f;
 // the rocker switch); see mousePreamble.
 enum CMouseReset : bool { kNoResetToDefault = false, kResetWithControlClick = true };
 
+// Where a control's mouse preamble tests for the left button: before the
+// listener is offered a modifier click (knobs, vertical switch, text
+// controls, menus), or after it (sliders, the horizontal switch and the
+// momentary buttons), so that those offer modifier clicks of any button to
+// the listener; see mousePreamble.
+enum CLeftButtonTest : bool { kLeftButtonFirst = false, kLeftButtonAfterModifiers = true };
+
 class CControl : public CView {
  public:
   // background may be null; the control takes its own reference to it.
@@ -209,8 +216,12 @@ class CControl : public CView {
   // listener's modifierClicked is offered the click, and a non-zero answer
   // ends it; with kResetWithControlClick, a Control+click restores the
   // default (checkResetToDefault) and ends it. It also ends (false) when the
-  // listener's call took the control out of its frame.
-  bool mousePreamble(CDrawContext* context, long& buttons, CMouseReset reset);
+  // listener's call took the control out of its frame. With
+  // kLeftButtonAfterModifiers the left-button test comes after the
+  // listener's offer instead (the reset needs the left button anyway, so
+  // it may stand before or after that test).
+  bool mousePreamble(CDrawContext* context, long& buttons, CMouseReset reset,
+                     CLeftButtonTest leftTest = kLeftButtonFirst);
 
   // The notification rule: the listener's valueChanged(context, this) when a
   // listener is set and isDirty is true. False when the call took the

@@ -259,6 +259,7 @@ TEST_F(ControlTest, TheMousePreambleDecidesWhetherTheHandlerGoesOn) {
     bool goesOn;
     int modifierClicks;
     float value;  // from 0.2
+    CLeftButtonTest leftTest = kLeftButtonFirst;
   } cases[] = {
       {"mouse disabled", control, false, 1, 0, kResetWithControlClick, false, 0, 0.2f},
       {"no left button", control, true, 4, 0, kResetWithControlClick, false, 0, 0.2f},
@@ -271,6 +272,18 @@ TEST_F(ControlTest, TheMousePreambleDecidesWhetherTheHandlerGoesOn) {
       {"Shift without a listener", unheard, true, 9, 1, kResetWithControlClick, true, 0, 0.2f},
       {"Control+click resets", control, true, 17, 0, kResetWithControlClick, false, 1, 0.5f},
       {"Control+click on a control without reset", control, true, 17, 0, kNoResetToDefault, true, 1, 0.2f},
+      // Sliders, the horizontal switch and the momentary buttons offer
+      // modifier clicks of any button before they test for the left one.
+      {"left last: Shift and the right button, offered", control, true, 12, 0, kResetWithControlClick, false, 1, 0.2f,
+       kLeftButtonAfterModifiers},
+      {"left last: Shift and the right button, taken", control, true, 12, 1, kResetWithControlClick, false, 1, 0.2f,
+       kLeftButtonAfterModifiers},
+      {"left last: the right button alone", control, true, 4, 0, kResetWithControlClick, false, 0, 0.2f,
+       kLeftButtonAfterModifiers},
+      {"left last: Shift and the left button", control, true, 9, 0, kResetWithControlClick, true, 1, 0.2f,
+       kLeftButtonAfterModifiers},
+      {"left last: Control+click resets", control, true, 17, 0, kResetWithControlClick, false, 1, 0.5f,
+       kLeftButtonAfterModifiers},
   };
   for (const Case& c : cases) {
     c.control->setMouseEnabled(c.mouseEnabled);
@@ -278,7 +291,7 @@ TEST_F(ControlTest, TheMousePreambleDecidesWhetherTheHandlerGoesOn) {
     listener.modifierAnswer = c.listenerAnswer;
     listener.modifierClicks = 0;
     long buttons = c.buttons;
-    EXPECT_EQ(c.control->mousePreamble(context, buttons, c.reset), c.goesOn) << c.name;
+    EXPECT_EQ(c.control->mousePreamble(context, buttons, c.reset, c.leftTest), c.goesOn) << c.name;
     EXPECT_EQ(listener.modifierClicks, c.modifierClicks) << c.name;
     EXPECT_EQ(c.control->getValue(), c.value) << c.name;
     if (c.buttons == -1) {

@@ -1,0 +1,86 @@
+// CVerticalSwitch and CHorizontalSwitch: multi-position switches. The
+// pointer's position along one axis selects one of positionCount
+// positions; the value runs from 0 to 1 in steps of 1 / (positionCount - 1).
+//
+// Picture: a film strip in the background bitmap, frames of frameHeight
+// stacked vertically and as wide as the control, for both switches; the
+// frame for a value is round((positionCount - 1) x value), never outside
+// the positions (a value beyond the bounds shows the nearest end).
+//
+// Mouse: the position under the pointer becomes the value at the click and
+// while the pointer moves; dragging past either end gives 0 or 1. The drag
+// ends as soon as the buttons or modifier keys differ from those of the
+// click (pressing Shift ends it even with the left button still down).
+// Control+click restores the default value, which is 0.
+//   vertical    the control's height (frameHeight) is divided into the
+//               positions from the top.
+//   horizontal  the background's width is divided into the positions from
+//               the left; modifier clicks of any button are offered to the
+//               listener.
+// A switch with fewer than two positions, no frame height, or (horizontal)
+// no background width has no position to choose: it draws its first frame
+// and a click does nothing but the Control+click reset.
+//
+// Portable: no platform headers. GUI thread only.
+#pragma once
+
+#include <cstdint>
+
+#include "CControl.h"
+
+namespace VSTGUI {
+
+class CVerticalSwitch : public CControl {
+ public:
+  // Frames as tall as the control: as many frames, and positions, as the
+  // background's height holds (none without a background).
+  CVerticalSwitch(const CRect& size, CControlListener* listener, long tag, CBitmap* background,
+                  const CPoint& bitmapOffset);
+  CVerticalSwitch(const CRect& size, CControlListener* listener, long tag, int32_t frameCount, int32_t frameHeight,
+                  int32_t positionCount, CBitmap* background, const CPoint& bitmapOffset);
+  ~CVerticalSwitch() override;
+
+  void draw(CDrawContext* context) override;
+  void mouse(CDrawContext* context, CPoint& where, long buttons = -1) override;
+  // "CVerticalSwitch", "CControl" and "CView".
+  bool isTypeOf(const char* name) const override;
+
+  int32_t getFrameCount() const { return frameCount; }
+  int32_t getFrameHeight() const { return frameHeight; }
+  int32_t getPositionCount() const { return positionCount; }
+
+ protected:
+  CPoint bitmapOffset;
+  int32_t frameCount;
+  int32_t frameHeight;
+  int32_t positionCount;
+};
+
+class CHorizontalSwitch : public CControl {
+ public:
+  // Reads the same picture layout as the second form: a vertical strip as
+  // wide as the control, frames as tall as the control, as many frames and
+  // positions as the background's height holds (none without a background).
+  CHorizontalSwitch(const CRect& size, CControlListener* listener, long tag, CBitmap* background,
+                    const CPoint& bitmapOffset);
+  CHorizontalSwitch(const CRect& size, CControlListener* listener, long tag, int32_t frameCount, int32_t frameHeight,
+                    int32_t positionCount, CBitmap* background, const CPoint& bitmapOffset);
+  ~CHorizontalSwitch() override;
+
+  void draw(CDrawContext* context) override;
+  void mouse(CDrawContext* context, CPoint& where, long buttons = -1) override;
+  // "CHorizontalSwitch", "CControl" and "CView".
+  bool isTypeOf(const char* name) const override;
+
+  int32_t getFrameCount() const { return frameCount; }
+  int32_t getFrameHeight() const { return frameHeight; }
+  int32_t getPositionCount() const { return positionCount; }
+
+ protected:
+  CPoint bitmapOffset;
+  int32_t frameCount;
+  int32_t positionCount;
+  int32_t frameHeight;
+};
+
+}  // namespace VSTGUI

@@ -1,0 +1,645 @@
+// Sliders: where the handle is drawn for a value (both orientations, both
+// constructor forms, every direction, through the slider's off-screen
+// surface and straight into the context), what shows through transparent
+// parts, the surface's life with the slider's membership in a container,
+// keys, the wheel and Control+click, a track that is not positive, and real
+// drags in a real editor.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include "CDrawContext.h"
+#include "COffscreenContext.h"
+#include "CSlider.h"
+#include "ControlPictures.h"
+#include "DrawTestSupport.h"
+#include "EditorHarness.h"
+#include "InputDriver.h"
+#include "RecordingListener.h"
+#include "TestFrame.h"
+
+using namespace VSTGUI;
+
+namespace {
+
+constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+constexpr float kInf = std::numeric_limits<float>::infinity();
+constexpr long kTag = 7;
+
+constexpr uint32_t kWhite = 0xFFFFFF;
+constexpr uint32_t kTrack = 0x404040;
+constexpr uint32_t kHandle = 0xE02020;
+constexpr uint32_t kKey = 0xFF00FF;
+constexpr uint32_t kUnder = 0x2060E0;
+
+// The geometry of every slider here. Horizontal: 120 x 30 at (20, 10), the
+// track from (5, 5) inside it, 110 long with a handle 10 x 20: 100 pixels
+// of travel. Vertical: 30 x 130 at (150, 5), the track from (5, 5), 120 long
+// with a handle 20 x 10: 110 pixels. The first form's horizontal track runs
+// from 30 to 130 in the container.
+const CRect kHorizontalSize(20, 10, 140, 40);
+const CRect kVerticalSize(150, 5, 180, 135);
+
+enum Form { kHorizontalTrack, kVerticalTrack, kHorizontalPositions };
+
+// Opens the slider's surface to the tests.
+class TestSlider : public CSlider {
+ public:
+  using CSlider::CSlider;
+  COffscreenContext* surface() const { return offscreen; }
+};
+
+class SliderTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    useImageLibrary(true, true);
+    frame = new TestFrame(CRect(0, 0, 200, 150));
+    context = new CDrawContext(frame, surface.dc(), nullptr);
+    horizontalTrack = makeSolid(*frame, 120, 30, kTrack);
+    verticalTrack = makeSolid(*frame, 30, 130, kTrack);
+    horizontalHandle = makeSolid(*frame, 10, 20, kHandle);
+    verticalHandle = makeSolid(*frame, 20, 10, kHandle);
+  }
+  void TearDown() override {
+    context->forget();
+    frame->forget();
+    for (CBitmap* bitmap : {horizontalTrack, verticalTrack, horizontalHandle, verticalHandle}) bitmap->forget();
+  }
+
+  TestSlider* make(Form form, int32_t style, CControlListener* to = nullptr, int32_t trackLength = -1) {
+    switch (form) {
+      case kHorizontalTrack:
+        return new TestSlider(kHorizontalSize, to, kTag, CPoint(5, 5), trackLength < 0 ? 110 : trackLength,
+                              horizontalHandle, horizontalTrack, CPoint(0, 0), style | kSliderHorizontal);
+      case kVerticalTrack:
+        return new TestSlider(kVerticalSize, to, kTag, CPoint(5, 5), trackLength < 0 ? 120 : trackLength,
+                              verticalHandle, verticalTrack, CPoint(0, 0), style | kSliderVertical);
+      case kHorizontalPositions:
+        return new TestSlider(kHorizontalSize, to, kTag, 30, 130, horizontalHandle, horizontalTrack, CPoint(0, 0),
+                              style | kSliderHorizontal);
+    }
+    return nullptr;
+  }
+
+  // Where the handle's colour lies on the surface (empty when nowhere).
+  CRect handleOnSurface() const {
+    CRect found(surface.width(), surface.height(), 0, 0);
+    for (int y = 0; y < surface.height(); ++y)
+      for (int x = 0; x < surface.width(); ++x) {
+        if (surface.pixel(x, y) != kHandle) continue;
+        if (x < found.left) found.left = x;
+        if (y < found.top) found.top = y;
+        if (x + 1 > found.right) found.right = x + 1;
+        if (y + 1 > found.bottom) found.bottom = y + 1;
+      }
+    return found.left < found.right ? found : CRect();
+  }
+
+  TestSurface surface{200, 150, kWhite};
+  TestFrame* frame = nullptr;
+  CDrawContext* context = nullptr;
+  RecordingListener listener;
+  CBitmap* horizontalTrack = nullptr;
+  CBitmap* verticalTrack = nullptr;
+  CBitmap* horizontalHandle = nullptr;
+  CBitmap* verticalHandle = nullptr;
+};
+
+TEST_F(SliderTest, TheHandleIsDrawnWhereTheValueLiesOnTheTrack) {
+  struct Case {
+    const char* name;
+    Form form;
+    int32_t style;
+    float value;
+    CRect handle;  // on the surface; empty: nothing of it drawn
+  } cases[] = {
+      {"from the left, 0", kHorizontalTrack, kSliderFromLeft, 0.0f, CRect(25, 15, 35, 35)},
+      {"from the left, 0.5", kHorizontalTrack, kSliderFromLeft, 0.5f, CRect(75, 15, 85, 35)},
+      {"from the left, 1", kHorizontalTrack, kSliderFromLeft, 1.0f, CRect(125, 15, 135, 35)},
+      {"from the right, 1 at the start", kHorizontalTrack, kSliderFromRight, 1.0f, CRect(25, 15, 35, 35)},
+      {"from the right, 0.25", kHorizontalTrack, kSliderFromRight, 0.25f, CRect(100, 15, 110, 35)},
+      {"horizontal without a direction: minimum at the left", kHorizontalTrack, 0, 0.25f, CRect(50, 15, 60, 35)},
+      {"both bits of its axis: the start wins", kHorizontalTrack, kSliderFromLeft | kSliderFromRight, 0.25f,
+       CRect(50, 15, 60, 35)},
+      {"only the other axis's end bit: minimum at the right", kHorizontalTrack, kSliderFromBottom, 0.25f,
+       CRect(100, 15, 110, 35)},
+      {"NaN at the start", kHorizontalTrack, kSliderFromLeft, kNaN, CRect(25, 15, 35, 35)},
+      {"minus infinity at the start", kHorizontalTrack, kSliderFromLeft, -kInf, CRect(25, 15, 35, 35)},
+      {"infinity: nothing left before the end", kHorizontalTrack, kSliderFromLeft, kInf, CRect()},
+      {"1.0625: what fits before the end", kHorizontalTrack, kSliderFromLeft, 1.0625f, CRect(131, 15, 135, 35)},
+      {"3: nothing left before the end", kHorizontalTrack, kSliderFromLeft, 3.0f, CRect()},
+      {"positions, 0: raised to the track's start", kHorizontalPositions, kSliderFromLeft, 0.0f, CRect(30, 10, 40, 30)},
+      {"positions, 1", kHorizontalPositions, kSliderFromLeft, 1.0f, CRect(120, 10, 130, 30)},
+      {"vertical without a direction: minimum at the bottom", kVerticalTrack, 0, 0.0f, CRect(155, 120, 175, 130)},
+      {"vertical without a direction, 1", kVerticalTrack, 0, 1.0f, CRect(155, 10, 175, 20)},
+      {"vertical from the top, 0.5", kVerticalTrack, kSliderFromTop, 0.5f, CRect(155, 65, 175, 75)},
+  };
+  for (const Case& c : cases) {
+    for (bool attached : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (attached ? ", through the surface" : ", straight"));
+      surface.fill(kWhite);
+      TestSlider* slider = make(c.form, c.style);
+      if (attached) frame->addView(slider);
+      EXPECT_EQ(slider->surface() != nullptr, attached);
+      slider->setValue(c.value);
+      slider->draw(context);
+      EXPECT_EQ(handleOnSurface(), c.handle) << surface.picture(kTrack);
+      CRect size;
+      slider->getViewSize(size);
+      EXPECT_EQ(surface.pixel(size.left, size.top), kTrack);
+      EXPECT_EQ(surface.pixel(size.left - 1, size.top), kWhite);
+      EXPECT_EQ(slider->isDirty(), std::isnan(c.value));  // NaN never equals what was drawn
+      if (attached)
+        frame->removeView(slider, true);
+      else
+        slider->forget();
+    }
+  }
+}
+
+// The background's white column and the handle's key column (at x 25 while
+// the value is 0) are what transparency leaves out.
+TEST_F(SliderTest, TransparentPartsShowWhatLiesUnder) {
+  CBitmap* keyedTrack = makeSolid(*frame, 120, 30, kTrack, 0, kWhite);
+  CBitmap* keyedHandle = makeSolid(*frame, 10, 20, kHandle, 0, kKey);
+  struct Case {
+    const char* name;
+    bool transparent, transparentHandle, attached;
+    uint32_t underTrack, underHandle;
+  } cases[] = {
+      {"opaque", false, false, true, kWhite, kKey},
+      {"transparent, through the surface", true, true, true, kUnder, kTrack},
+      {"transparent, straight", true, true, false, kUnder, kTrack},
+      {"transparent handle only", false, true, false, kWhite, kTrack},
+  };
+  for (const Case& c : cases) {
+    surface.fill(kUnder);
+    TestSlider* slider = new TestSlider(kHorizontalSize, nullptr, kTag, CPoint(5, 5), 110, keyedHandle, keyedTrack,
+                                        CPoint(0, 0), kSliderHorizontal | kSliderFromLeft);
+    if (c.attached) frame->addView(slider);
+    slider->setTransparency(c.transparent);
+    slider->setDrawTransparentHandle(c.transparentHandle);
+    slider->draw(context);
+    EXPECT_EQ(surface.pixel(20, 12), c.underTrack) << c.name;
+    EXPECT_EQ(surface.pixel(25, 20), c.underHandle) << c.name;
+    EXPECT_EQ(surface.pixel(26, 20), kHandle) << c.name;
+    if (c.attached)
+      frame->removeView(slider, true);
+    else
+      slider->forget();
+  }
+  keyedTrack->forget();
+  keyedHandle->forget();
+}
+
+// The surface's device context and bitmap are deleted when the slider
+// leaves its container, and an attach that finds one replaces it.
+TEST_F(SliderTest, TheSurfaceLivesExactlyAsLongAsTheSliderIsInAContainer) {
+  TestSlider* slider = make(kHorizontalTrack, kSliderFromLeft);
+  EXPECT_EQ(slider->surface(), nullptr);
+  std::vector<std::pair<HGDIOBJ, HGDIOBJ>> made;  // (device context, bitmap)
+  auto record = [&] {
+    COffscreenContext* surface = slider->surface();
+    ASSERT_NE(surface, nullptr);
+    EXPECT_EQ(surface->getWidth(), 120);
+    EXPECT_EQ(surface->getHeight(), 30);
+    made.emplace_back(static_cast<HGDIOBJ>(surface->getDeviceContext()), static_cast<HGDIOBJ>(surface->getWindow()));
+    EXPECT_EQ(GetObjectType(made.back().first), static_cast<DWORD>(OBJ_MEMDC));
+    EXPECT_EQ(GetObjectType(made.back().second), static_cast<DWORD>(OBJ_BITMAP));
+  };
+  auto released = [](const std::pair<HGDIOBJ, HGDIOBJ>& objects) {
+    return GetObjectType(objects.first) == 0 && GetObjectType(objects.second) == 0;
+  };
+
+  frame->addView(slider);  // the container's reference beside the creator's
+  record();
+  slider->attached(frame);  // attached again without leaving
+  record();
+  EXPECT_TRUE(released(made[0]));
+  frame->removeView(slider, false);
+  EXPECT_EQ(slider->surface(), nullptr);
+  EXPECT_TRUE(released(made[1]));
+  frame->addView(slider);
+  record();
+  frame->removeView(slider, true);  // both references: the slider goes
+  EXPECT_TRUE(released(made[2]));
+}
+
+TEST_F(SliderTest, ConstructionNamesAndTheHandlesReferences) {
+  CHorizontalSlider* horizontal = new CHorizontalSlider(kHorizontalSize, nullptr, kTag, CPoint(5, 5), 110,
+                                                        horizontalHandle, horizontalTrack, CPoint(0, 0));
+  CVerticalSlider* vertical =
+      new CVerticalSlider(kVerticalSize, nullptr, kTag, 10, 130, verticalHandle, verticalTrack, CPoint(0, 0));
+  EXPECT_EQ(horizontal->getStyle(), kSliderHorizontal | kSliderFromLeft);
+  EXPECT_EQ(vertical->getStyle(), kSliderVertical | kSliderFromBottom);
+  EXPECT_EQ(horizontal->getRangeHandle(), 100);
+  EXPECT_EQ(vertical->getRangeHandle(), 120);
+  CSlider* fromRight =
+      new CHorizontalSlider(kHorizontalSize, nullptr, kTag, 0, 100, nullptr, nullptr, CPoint(0, 0), kSliderFromRight);
+  EXPECT_EQ(fromRight->getStyle(), kSliderHorizontal | kSliderFromRight);
+  fromRight->forget();
+  EXPECT_TRUE(horizontal->wantsFocus());
+  EXPECT_TRUE(horizontal->getFreeClick());
+  EXPECT_EQ(horizontal->getZoomFactor(), 10.0f);
+  EXPECT_EQ(horizontalHandle->getReferenceCount(), 2);
+  struct Case {
+    const char* name;
+    bool answer;
+  } names[] = {{"CSlider", true},          {"CControl", true},           {"CView", true},
+               {"CVerticalSlider", false}, {"CHorizontalSlider", false}, {"CKnob", false}};
+  for (const Case& c : names) {
+    EXPECT_EQ(horizontal->isTypeOf(c.name), c.answer) << c.name;
+    EXPECT_EQ(vertical->isTypeOf(c.name), c.answer) << c.name;
+  }
+
+  horizontal->setHandle(verticalHandle);
+  EXPECT_EQ(horizontal->getHandle(), verticalHandle);
+  EXPECT_EQ(horizontalHandle->getReferenceCount(), 1);
+  EXPECT_EQ(verticalHandle->getReferenceCount(), 3);
+  horizontal->setHandle(verticalHandle);  // the same again keeps one reference
+  EXPECT_EQ(verticalHandle->getReferenceCount(), 3);
+  horizontal->setHandle(nullptr);
+  horizontal->forget();
+  vertical->forget();
+  EXPECT_EQ(verticalHandle->getReferenceCount(), 1);
+  EXPECT_EQ(horizontalTrack->getReferenceCount(), 1);
+}
+
+// Each case starts from a drawn slider at from; keys have no context, the
+// wheel has the one it came with.
+TEST_F(SliderTest, KeysAndTheWheelStepByTheIncrement) {
+  TestSlider* slider = make(kHorizontalTrack, kSliderFromLeft, &listener);
+  frame->addView(slider);
+  struct Case {
+    const char* name;
+    bool wheel;
+    uint8_t key, modifier;  // keys
+    float distance;         // the wheel
+    bool mouseEnabled;
+    float from, to;
+    long answer;
+    bool heard;
+    float minimum = 0.0f, maximum = 1.0f;
+  } cases[] = {
+      {"up", false, VKEY_UP, 0, 0, true, 0.5f, 0.6f, 1, true},
+      {"right", false, VKEY_RIGHT, 0, 0, true, 0.5f, 0.6f, 1, true},
+      {"left", false, VKEY_LEFT, 0, 0, true, 0.5f, 0.4f, 1, true},
+      {"down with Shift", false, VKEY_DOWN, MODIFIER_SHIFT, 0, true, 0.5f, 0.49f, 1, true},
+      {"up stops at the maximum", false, VKEY_UP, 0, 0, true, 0.95f, 1.0f, 1, true},
+      {"left at the minimum changes nothing", false, VKEY_LEFT, 0, 0, true, 0.0f, 0.0f, 1, false},
+      {"keys with the mouse disabled", false, VKEY_UP, 0, 0, false, 0.5f, 0.6f, 1, true},
+      {"another key", false, VKEY_TAB, 0, 0, true, 0.5f, 0.5f, -1, false},
+      {"the wheel up", true, 0, 0, 1.0f, true, 0.5f, 0.6f, 1, true},
+      {"the wheel two down", true, 0, 0, -2.0f, true, 0.5f, 0.3f, 1, true},
+      {"the wheel with the mouse disabled", true, 0, 0, 1.0f, false, 0.5f, 0.5f, 0, false},
+      {"equal bounds hold the value", false, VKEY_UP, 0, 0, true, 0.3f, 0.3f, 1, false, 0.3f, 0.3f},
+      {"equal bounds hold the value under the wheel", true, 0, 0, -3.0f, true, 0.3f, 0.3f, 1, false, 0.3f, 0.3f},
+  };
+  for (const Case& c : cases) {
+    slider->setMouseEnabled(c.mouseEnabled);
+    slider->setMin(c.minimum);
+    slider->setMax(c.maximum);
+    slider->setValue(c.from);
+    slider->draw(context);
+    frame->edits.clear();
+    listener.changes = 0;
+    long answer;
+    if (c.wheel) {
+      answer = slider->onWheel(context, CPoint(50, 20), c.distance);
+    } else {
+      VstKeyCode key{0, c.key, c.modifier};
+      answer = slider->onKeyDown(key);
+    }
+    EXPECT_EQ(answer, c.answer) << c.name;
+    EXPECT_FLOAT_EQ(slider->getValue(), c.to) << c.name;
+    EXPECT_EQ(listener.changes, c.heard ? 1 : 0) << c.name;
+    EXPECT_EQ(frame->edits, c.heard ? "b7;e7;" : "") << c.name;
+    if (c.heard) {
+      EXPECT_EQ(listener.contexts.back(), c.wheel ? context : nullptr) << c.name;
+    }
+  }
+}
+
+// Nobody holds a button during this test: a click handed to mouse() finds
+// the button already released, as a very short click would.
+TEST_F(SliderTest, ATrackThatIsNotPositiveDrawsAndResetsButNeverDrags) {
+  struct Case {
+    const char* name;
+    int32_t trackLength;  // the handle is 10 wide
+    CRect handleAtZero;
+    long buttons;
+    const char* edits;
+    float value;  // from 0.2
+  } cases[] = {
+      {"a track: a short click opens and closes a gesture", 110, CRect(25, 15, 35, 35), kButtonLeft, "b7;e7;", 0.2f},
+      {"no track: no drag", 10, CRect(25, 15, 35, 35), kButtonLeft, "", 0.2f},
+      {"a negative track: no drag", 5, CRect(25, 15, 30, 35), kButtonLeft, "", 0.2f},
+      {"a negative track still resets", 5, CRect(25, 15, 30, 35), kButtonLeft | kModifierControl, "b7;e7;", 0.5f},
+  };
+  for (const Case& c : cases) {
+    TestSlider* slider = make(kHorizontalTrack, kSliderFromLeft, &listener, c.trackLength);
+    frame->addView(slider);
+    for (float value : {0.5f, 1.0f, kNaN, -kInf}) {
+      slider->setValue(value);
+      slider->draw(context);
+    }
+    surface.fill(kWhite);
+    slider->setValue(0.0f);
+    slider->draw(context);
+    EXPECT_EQ(handleOnSurface(), c.handleAtZero) << c.name;
+    slider->setValue(0.2f);
+    frame->edits.clear();
+    CPoint where(70, 20);
+    slider->mouse(context, where, c.buttons);
+    EXPECT_EQ(frame->edits, c.edits) << c.name;
+    EXPECT_EQ(slider->getValue(), c.value) << c.name;
+    frame->removeView(slider, true);
+  }
+}
+
+// The drag's arithmetic, turn by turn: where a click grabs (or does not),
+// and the values that the pointer and the buttons of each turn give, as the
+// tracking loop clamps them.
+TEST_F(SliderTest, TheDragTurnsThePointerIntoValues) {
+  struct Turn {
+    int32_t along;  // the pointer along the track
+    long buttons;
+    float value;
+  };
+  using Turns = std::vector<Turn>;
+  struct Case {
+    const char* name;
+    Form form;
+    int32_t style;
+    bool freeClick;
+    float zoom, start;
+    CPoint click;
+    bool starts;
+    Turns turns;
+  } cases[] = {
+      // The horizontal track starts at 25, so a free click grabs at 29.
+      {"free click: start + 54 is 0.5 (d = start + 4)", kHorizontalTrack, kSliderFromLeft, true, 10, 0, CPoint(79, 20),
+       true, Turns({{79, 1, 0.5f}, {99, 1, 0.7f}, {9, 1, 0.0f}, {139, 1, 1.0f}})},
+      {"from the right", kHorizontalTrack, kSliderFromRight, true, 10, 0, CPoint(79, 20), true,
+       Turns({{79, 1, 0.5f}, {89, 1, 0.4f}})},
+      {"both bits of its axis: the start wins, as drawn", kHorizontalTrack, kSliderFromLeft | kSliderFromRight, true,
+       10, 0, CPoint(79, 20), true, Turns({{79, 1, 0.5f}, {89, 1, 0.6f}})},
+      // The vertical track starts at 10: a free click grabs at 14.
+      {"vertical without a direction: minimum at the bottom", kVerticalTrack, 0, true, 10, 0, CPoint(160, 14), true,
+       Turns({{14, 1, 1.0f}, {69, 1, 0.5f}, {124, 1, 0.0f}})},
+      {"Shift pressed halfway: ten times slower from there", kHorizontalTrack, kSliderFromLeft, true, 10, 0,
+       CPoint(59, 20), true,
+       Turns({{59, 1, 0.3f},
+              {79, 1, 0.5f},
+              {79, 9, 0.5f},
+              {89, 9, 0.51f},
+              {109, 9, 0.53f},
+              {49, 9, 0.47f},
+              {49, 1, 0.2f}})},
+      {"Shift held from the click: from the value at the click", kHorizontalTrack, kSliderFromLeft, true, 10, 0.2f,
+       CPoint(79, 20), true, Turns({{79, 9, 0.23f}, {99, 9, 0.25f}})},
+      {"Shift pressed again: from the value at that moment", kHorizontalTrack, kSliderFromLeft, true, 10, 0,
+       CPoint(79, 20), true, Turns({{79, 9, 0.05f}, {79, 1, 0.5f}, {79, 1, 0.5f}, {89, 9, 0.51f}})},
+      {"a zoom factor of 0 drags at full speed", kHorizontalTrack, kSliderFromLeft, true, 0, 0, CPoint(79, 20), true,
+       Turns({{79, 9, 0.5f}})},
+      // At 0.2 the handle lies from 45 to 55, rows 15 to 35.
+      {"a grabbed handle keeps the grab offset", kHorizontalTrack, kSliderFromLeft, false, 10, 0.2f, CPoint(53, 20),
+       true, Turns({{53, 1, 0.2f}, {83, 1, 0.5f}})},
+      {"the handle's right and bottom edges grab", kHorizontalTrack, kSliderFromLeft, false, 10, 0.2f, CPoint(55, 35),
+       true, Turns({{55, 1, 0.2f}})},
+      {"beside the handle", kHorizontalTrack, kSliderFromLeft, false, 10, 0.2f, CPoint(56, 20), false, Turns()},
+      {"below the handle", kHorizontalTrack, kSliderFromLeft, false, 10, 0.2f, CPoint(50, 36), false, Turns()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestSlider* slider = make(c.form, c.style);
+    slider->setFreeClick(c.freeClick);
+    slider->setZoomFactor(c.zoom);
+    slider->setValue(c.start);
+    CSlider::Drag drag;
+    ASSERT_EQ(slider->startDrag(c.click, kButtonLeft, drag), c.starts);
+    const bool horizontal = c.form != kVerticalTrack;
+    for (const Turn& turn : c.turns) {
+      const CPoint where = horizontal ? CPoint(turn.along, c.click.v) : CPoint(c.click.h, turn.along);
+      slider->setValue(drag.valueAt(where, turn.buttons, slider->getValue()));
+      slider->clampValue();
+      EXPECT_NEAR(slider->getValue(), turn.value, 1e-5f) << "at " << turn.along << " with " << turn.buttons;
+    }
+    slider->forget();
+  }
+}
+
+// --- real input ---
+
+// An editor of 200 x 100 with one slider reporting to it: horizontal at
+// (10, 20, 140, 50), the track from (5, 5) with 100 pixels of travel, so a
+// free click at x = 19 + 100 v gives v; or vertical at (150, 0, 180, 100),
+// the track from (5, 0) with 90 pixels, the free-click grab at y = 4.
+class SliderInputTest : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    for (CBitmap* bitmap : pictures) bitmap->forget();
+  }
+
+  CSlider* open(bool vertical, int32_t style, bool freeClick, float value, float minimum) {
+    CSlider* made = nullptr;
+    EXPECT_TRUE(harness.open([&](CFrame* frame) {
+      if (pictures.empty()) {
+        pictures = {makeSolid(*frame, 130, 30, kTrack), makeSolid(*frame, 10, 20, kHandle),
+                    makeSolid(*frame, 30, 100, kTrack), makeSolid(*frame, 20, 10, kHandle)};
+      }
+      if (vertical)
+        made = new CVerticalSlider(CRect(150, 0, 180, 100), harness.editor, kTag, CPoint(5, 0), 100, pictures[3],
+                                   pictures[2], CPoint(0, 0), style);
+      else
+        made = new CHorizontalSlider(CRect(10, 20, 140, 50), harness.editor, kTag, CPoint(5, 5), 110, pictures[1],
+                                     pictures[0], CPoint(0, 0), style);
+      made->setFreeClick(freeClick);
+      made->setValue(value);
+      made->setMin(minimum);
+      frame->addView(made);
+    }));
+    harness.host.clearCalls();
+    return made;
+  }
+  std::vector<float> automation() const {
+    std::vector<float> values;
+    for (const PluginHost::Call& call : harness.host.calls())
+      if (call.opcode == audioMasterAutomate && call.index == kTag) values.push_back(call.opt);
+    return values;
+  }
+  bool lastAutomationNear(float value) const {
+    const std::vector<float> values = automation();
+    return !values.empty() && std::fabs(values.back() - value) < 1e-5f;
+  }
+  bool began() const { return harness.calls(audioMasterBeginEdit, kTag) > 0; }
+  bool ended() const { return harness.calls(audioMasterEndEdit, kTag) > 0; }
+  // The frame's picture after its next idle step, at a point of the frame.
+  bool showsHandleAt(int x, int y) {
+    return pumpUntil([&] {
+      harness.editor->idleDue() = 0;
+      harness.host.dispatch(effEditIdle);
+      return windowPixel(harness.frameWindow(), x, y) == rgb(kHandle);
+    });
+  }
+
+  EditorHarness harness{CRect(0, 0, 200, 100)};
+  std::vector<CBitmap*> pictures;
+};
+
+// Under Wine on a virtual X display a modifier key sent with SendInput
+// stays down only until the pointer moves (Wine takes the modifiers from
+// the X server, which never saw the key), so Shift held during a moving
+// drag cannot be sent for real; the fine mode is covered by
+// TheDragTurnsThePointerIntoValues above.
+TEST_F(SliderInputTest, DragsMapThePointerOntoTheTrack) {
+  struct Case {
+    const char* name;
+    bool vertical;
+    int32_t style;
+    bool freeClick;
+    float start, minimum;
+    int press;         // along the track, in the frame
+    int move;          // then along the track
+    float pressValue;  // heard at the press; -1: nothing changes there
+    float end;
+    bool pointerOnHandle;  // the handle drawn under the pointer at the end
+  } cases[] = {
+      {"free click from the left: the handle's middle jumps to the pointer", false, kSliderFromLeft, true, 0.0f, 0.0f,
+       69, 20, 0.5f, 0.7f, true},
+      {"free click from the right", false, kSliderFromRight, true, 0.0f, 0.0f, 69, 20, 0.5f, 0.3f, true},
+      {"vertical without a direction: minimum at the bottom", true, 0, true, 0.0f, 0.0f, 49, -18, 0.5f, 0.7f, true},
+      {"vertical from the top", true, kSliderFromTop, true, 0.0f, 0.0f, 49, -18, 0.5f, 0.3f, true},
+      {"a grabbed handle keeps the grab offset", false, kSliderFromLeft, false, 0.2f, 0.0f, 43, 30, -1.0f, 0.5f, true},
+      {"a minimum of 0.2 holds at the start end", false, kSliderFromLeft, true, 0.0f, 0.2f, 69, -80, 0.5f, 0.2f, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CSlider* slider = open(c.vertical, c.style, c.freeClick, c.start, c.minimum);
+    auto at = [&](int along) { return c.vertical ? harness.screen(165, along) : harness.screen(along, 35); };
+    const int dx = c.vertical ? 0 : c.move, dy = c.vertical ? c.move : 0;
+    InputDriver script;
+    script.moveTo(at(c.press)).press().waitUntil([&] { return began(); });
+    if (c.pressValue >= 0) script.waitUntil([&] { return lastAutomationNear(c.pressValue); });
+    script.moveBy(dx, dy, 3).waitUntil([&] { return lastAutomationNear(c.end); });
+    ASSERT_TRUE(script.release().waitUntil([&] { return ended(); }).run());
+
+    // A value is heard again on every turn until the frame draws it.
+    const std::vector<float> heard = automation();
+    ASSERT_FALSE(heard.empty());
+    if (c.pressValue >= 0) {
+      EXPECT_NEAR(heard.front(), c.pressValue, 1e-5f);
+    } else {
+      // No jump at the press: the first step of the move comes first.
+      EXPECT_LE(heard.front(), c.start + 0.1f + 1e-5f);
+    }
+    EXPECT_NEAR(heard.back(), c.end, 1e-5f);
+    EXPECT_NEAR(slider->getValue(), c.end, 1e-5f);
+    for (float value : heard) EXPECT_GE(value, std::min(c.start, c.end) - 1e-5f);
+    EXPECT_EQ(harness.calls(audioMasterBeginEdit, kTag), 1);
+    EXPECT_EQ(harness.calls(audioMasterEndEdit, kTag), 1);
+    if (c.pointerOnHandle) {
+      const int end = c.press + c.move;
+      EXPECT_TRUE(c.vertical ? showsHandleAt(165, end) : showsHandleAt(end, 35));
+    }
+    harness.closeEditor();
+  }
+}
+
+TEST_F(SliderInputTest, AClickBesideTheHandleDoesNothingWithoutFreeClick) {
+  CSlider* slider = open(false, kSliderFromLeft, false, 0.2f, 0.0f);  // the handle at 35 to 45
+  ASSERT_TRUE(InputDriver().moveTo(harness.screen(80, 35)).press().pause(150).moveBy(20, 0, 2).release().run());
+  EXPECT_EQ(harness.calls(audioMasterBeginEdit, kTag), 0);
+  EXPECT_TRUE(automation().empty());
+  EXPECT_EQ(slider->getValue(), 0.2f);
+  EXPECT_TRUE(showsHandleAt(40, 35));
+}
+
+TEST_F(SliderInputTest, AWheelNotchStepsByTheIncrementAndATenthWithShift) {
+  struct Case {
+    const char* name;
+    bool shift;
+    int notches;
+    float end;
+  } cases[] = {{"one notch up", false, 1, 0.6f}, {"one notch down with Shift", true, -1, 0.49f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CSlider* slider = open(false, kSliderFromLeft, true, 0.5f, 0.0f);
+    InputDriver script;
+    script.moveTo(harness.screen(60, 35));
+    if (c.shift) script.keyDown(VK_SHIFT).pause(100);
+    script.wheel(c.notches).waitUntil([&] { return ended(); });
+    if (c.shift) script.keyUp(VK_SHIFT);
+    ASSERT_TRUE(script.run());
+    EXPECT_FLOAT_EQ(slider->getValue(), c.end);
+    ASSERT_EQ(automation().size(), 1u);
+    EXPECT_FLOAT_EQ(automation().back(), c.end);
+    EXPECT_EQ(harness.calls(audioMasterBeginEdit, kTag), 1);
+    harness.closeEditor();
+  }
+}
+
+// What a slider's life looked like, read after the slider is gone.
+struct SliderLife {
+  bool tracking = false;
+  bool destroyed = false;
+  bool destroyedWhileTracking = false;
+};
+
+class LifeSlider : public CHorizontalSlider {
+ public:
+  LifeSlider(CControlListener* listener, SliderLife& life)
+      : CHorizontalSlider(CRect(10, 20, 140, 50), listener, kTag, CPoint(5, 5), 110, nullptr, nullptr, CPoint(0, 0)),
+        life(life) {}
+  ~LifeSlider() override {
+    life.destroyed = true;
+    life.destroyedWhileTracking = life.tracking;
+  }
+  void mouse(CDrawContext* context, CPoint& where, long buttons) override {
+    const HandlerScope handling(this);  // so that the record outlives the handler
+    life.tracking = true;
+    CHorizontalSlider::mouse(context, where, buttons);
+    life.tracking = false;
+  }
+
+ private:
+  SliderLife& life;
+};
+
+// The host closes the editor from the idle step that the drag's loop runs:
+// the slider outlives its own handler, its surface goes with the frame,
+// and the host hears one end of the one gesture.
+TEST(SliderLifeTest, TheHostClosesTheEditorDuringADrag) {
+  SliderLife life;
+  EditorHarness session(CRect(0, 0, 200, 100));
+  ASSERT_TRUE(session.open([&](CFrame* frame) { frame->addView(new LifeSlider(session.editor, life)); }));
+  std::atomic<bool> closed{false};
+  session.host.onCall = [&](const PluginHost::Call& call, void*) -> VstIntPtr {
+    if (call.opcode == audioMasterIdle && session.calls(audioMasterAutomate, kTag) > 0 && !closed) {
+      closed = true;
+      session.closeEditor();
+    }
+    return 0;
+  };
+  EXPECT_TRUE(InputDriver()
+                  .moveTo(session.screen(40, 35))
+                  .press()
+                  .waitUntil([&] { return session.calls(audioMasterBeginEdit, kTag) > 0; })
+                  .moveBy(30, 0, 4)
+                  .waitUntil([&] { return closed.load(); })
+                  .release()
+                  .run());
+  EXPECT_TRUE(life.destroyed);
+  EXPECT_FALSE(life.destroyedWhileTracking);
+  EXPECT_FALSE(IsWindow(session.frameWindow()));
+  EXPECT_EQ(session.calls(audioMasterBeginEdit, kTag), 1);
+  EXPECT_EQ(session.calls(audioMasterEndEdit, kTag), 1);
+}
+
+}  // namespace
