@@ -100,6 +100,7 @@ class CTextEdit : public CParamDisplay {
   CEditTextConvertWithDataFunction editTextConvertWithData = nullptr;
 
  private:
+  friend struct CFrameWindow;  // answers the field's colour request
   friend struct CTextEditField;
 
   // The platform half (CTextEdit_win.cpp). openField creates the field at
@@ -112,6 +113,9 @@ class CTextEdit : public CParamDisplay {
   // Whether the field, losing the keyboard focus to another window, closes
   // like Enter: not when the frame let go of the control without a word.
   bool closesOnFocusLoss() const;
+  // The frame's colour request: sets the colours on deviceContext and
+  // answers the field's new brush.
+  void* fieldColors(void* deviceContext);
 
   // The field's own window procedure, put back when it closes.
   void* fieldProcedure = nullptr;

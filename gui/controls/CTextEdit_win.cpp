@@ -90,6 +90,16 @@ void CTextEdit::closeField(char* typed) {
   editBrush = nullptr;
 }
 
+void* CTextEdit::fieldColors(void* deviceContext) {
+  HDC dc = static_cast<HDC>(deviceContext);
+  SetTextColor(dc, fontColor.colorReference());
+  SetBkColor(dc, backColor.colorReference());
+  // The field uses the brush only while it paints this time.
+  if (editBrush) DeleteObject(static_cast<HBRUSH>(editBrush));
+  editBrush = CreateSolidBrush(backColor.colorReference());
+  return editBrush;
+}
+
 LRESULT CTextEditField::destroyed(CTextEdit* edit, HWND window, WPARAM wParam, LPARAM lParam) {
   const WNDPROC own = reinterpret_cast<WNDPROC>(edit->fieldProcedure);
   SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(own));

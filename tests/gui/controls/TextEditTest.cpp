@@ -188,7 +188,7 @@ TEST_F(TextEditTest, EveryWayOfClosingCommitsInsideOneGesture) {
     edit->setText("1.0");
     openByClick();
     ASSERT_TRUE(typeKeys(c.typed));
-    UpdateWindow(edit->field());
+    ASSERT_TRUE(pumpUntil([this] { return edit->brush() != nullptr; }));
     const FieldHandles handles(edit);
     c.close();
     pumpMessages();
@@ -248,6 +248,38 @@ TEST_F(TextEditTest, WithTheDoubleClickStyleOnlyADoubleClickOpens) {
   ASSERT_TRUE(pumpUntil([this] { return edit->field() != nullptr; }));
   EXPECT_EQ(gesture(), "begin ");
   ASSERT_TRUE(typeKeys("\n"));
+}
+
+// The frame answers the field's colour request with the control's colours:
+// green text on black while the user types, not black on white.
+TEST_F(TextEditTest, TheFieldShowsTheControlsColours) {
+  openByClick();
+  ASSERT_TRUE(typeKeys("888"));
+  ASSERT_TRUE(pumpUntil([this] { return edit->brush() != nullptr; }));
+  HWND field = edit->field();
+  HideCaret(field);  // drawn inverted: white on black
+  InvalidateRect(field, nullptr, TRUE);
+  UpdateWindow(field);
+  RECT client;
+  GetClientRect(field, &client);
+  int black = 0, green = 0, white = 0, all = 0;
+  for (int y = 0; y < client.bottom; ++y) {
+    for (int x = 0; x < client.right; ++x) {
+      const CColor pixel = windowPixel(field, x, y);
+      ++all;
+      black += pixel == kBlackCColor;
+      white += pixel == kWhiteCColor;
+      green += pixel.green > 128 && pixel.red < 64 && pixel.blue < 64;
+    }
+  }
+  EXPECT_GT(black, all / 2);
+  EXPECT_GT(green, 10);
+  EXPECT_EQ(white, 0);
+  LOGBRUSH brush{};
+  ASSERT_EQ(GetObjectA(edit->brush(), sizeof(brush), &brush), static_cast<int>(sizeof(brush)));
+  EXPECT_EQ(brush.lbColor, RGB(0, 0, 0));
+  ASSERT_TRUE(typeKeys("\n"));
+  EXPECT_EQ(text(), "888");
 }
 
 // The field's font: the font's own height, or the field's height - 2 when
@@ -347,7 +379,7 @@ TEST(TextEditLife, DestroyedWhileTheFieldIsOpen) {
     }
     SetForegroundWindow(session.hostWindow());
     ASSERT_TRUE(InputDriver().moveTo(session.screen(50, 20)).click().type("9").run());
-    ASSERT_TRUE(pumpUntil([&] { return edit->field() != nullptr; }));
+    ASSERT_TRUE(pumpUntil([&] { return edit->field() && edit->brush(); }));
     const FieldHandles handles(edit);
     if (c.way == kCloseEditor) session.closeEditor();
     if (c.way == kCloseEffect) session.closeEffect();
@@ -392,7 +424,7 @@ TEST(TextEditLife, TheHostClosesTheEditorDuringACommit) {
     }));
     SetForegroundWindow(session.hostWindow());
     ASSERT_TRUE(InputDriver().moveTo(session.screen(50, 20)).click().type("3.5").run());
-    ASSERT_TRUE(pumpUntil([&] { return edit->field() != nullptr; }));
+    ASSERT_TRUE(pumpUntil([&] { return edit->field() && edit->brush(); }));
     const FieldHandles handles(edit);
     bool closed = false;
     session.host.onCall = [&](const PluginHost::Call& call, void*) -> VstIntPtr {
