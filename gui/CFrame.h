@@ -30,9 +30,11 @@
 // made for it are still on the stack. So:
 //   - Everything that calls into the view tree from outside opens a
 //     DispatchScope on the frame: the window procedure for each message,
-//     the editor's key and wheel entries, the drop target; the frame's own
-//     calls out to the editor (beginEdit, endEdit, doIdleStuff, setSize)
-//     open one as well. A scope holds a reference.
+//     the editor's key and wheel entries, the drop target, a text edit
+//     closing its native field (whose messages bypass the frame's window
+//     procedure); the frame's own calls out to the editor (beginEdit,
+//     endEdit, doIdleStuff, setSize) open one as well. A scope holds a
+//     reference.
 //   - When the owner's release leaves only scopes holding the frame, the
 //     frame tears down at once (tearDown): it unties its window (no message
 //     reaches it any more), drops the focus and the modal view, closes

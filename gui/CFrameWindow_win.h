@@ -13,6 +13,10 @@ class CFrame;
 struct CFrameWindow {
   // One procedure for all frames; the frame is the window's user data.
   static LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  // The colour request of an edit field (WM_CTLCOLOREDIT): when field is
+  // the focus text edit's open field, sets its text and background colours
+  // on dc and answers the text edit's new brush; else null.
+  static HBRUSH editFieldColors(CFrame* frame, HDC dc, HWND field);
   // Draws the update rectangle into the back buffer and copies it out.
   static void paint(CFrame* frame, HWND window);
   // A new drop target for the frame, registered with the window; null when

@@ -15,6 +15,7 @@
 #include "CFrame.h"
 #include "CFrameWindow_win.h"
 #include "COffscreenContext.h"
+#include "CTextEdit.h"
 #include "ModuleInstance.h"
 #include "PlatformState_win.h"
 
@@ -212,6 +213,12 @@ LRESULT CALLBACK CFrameWindow::procedure(HWND window, UINT message, WPARAM wPara
       paint(frame, window);
       return 0;
     }
+    case WM_CTLCOLOREDIT:
+      // Without an answer the field paints black on white whatever the
+      // control's colours.
+      if (HBRUSH brush = editFieldColors(frame, reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam)))
+        return reinterpret_cast<LRESULT>(brush);
+      break;
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:
     case WM_MBUTTONDOWN: {
@@ -237,6 +244,15 @@ LRESULT CALLBACK CFrameWindow::procedure(HWND window, UINT message, WPARAM wPara
       break;
   }
   return DefWindowProcA(window, message, wParam, lParam);
+}
+
+HBRUSH CFrameWindow::editFieldColors(CFrame* frame, HDC dc, HWND field) {
+  CView* focus = frame->getFocusView();
+  if (!focus || !focus->isTypeOf("CTextEdit")) return nullptr;
+  CTextEdit* edit = static_cast<CTextEdit*>(focus);
+  // Only the focus view's own field gets its colours.
+  if (!field || edit->getEditWindow() != field) return nullptr;
+  return static_cast<HBRUSH>(edit->fieldColors(dc));
 }
 
 void CFrameWindow::paint(CFrame* frame, HWND window) {
