@@ -65,10 +65,7 @@ void CFrame::closeOpenEdits() {
 void CFrame::detachTree(CView* view) {
   if (!view->isTypeOf("CViewContainer")) return;
   const CViewContainer* container = static_cast<const CViewContainer*>(view);
-  for (long i = 0; CView* child = container->getView(i); ++i) {
-    child->parentFrame = nullptr;
-    detachTree(child);
-  }
+  for (long i = 0; CView* child = container->getView(i); ++i) setFrameOfTree(child, nullptr);
 }
 
 bool CFrame::isTypeOf(const char* name) const {

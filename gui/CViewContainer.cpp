@@ -46,8 +46,10 @@ CViewContainer::~CViewContainer() {
 void CViewContainer::addView(CView* view) {
   if (!view) return;
   CViewListEntry* entry = new CViewListEntry(view);
-  view->parentFrame = parentFrame;
   view->parentView = this;
+  // A container filled before it joined the tree hands the frame down to
+  // its children too, or they could never reach it.
+  setFrameOfTree(view, parentFrame);
   if (lastChild) {
     lastChild->next = entry;
     entry->previous = lastChild;
@@ -67,16 +69,16 @@ void CViewContainer::addView(CView* view, const CRect& mouseableArea, bool mouse
 }
 
 void CViewContainer::removeView(CView* view, const bool& withForget) {
-  if (parentFrame && view && parentFrame->getFocusView() == view) parentFrame->setFocusView(nullptr);
   CViewListEntry* entry = firstChild;
   while (entry && entry->view != view) entry = entry->next;
   if (!entry) return;
+  dropFocusWithin(view);
   if (currentDragView == view) currentDragView = nullptr;
   view->removed(this);
   // Outside any container a view has neither parent; a handler of the view
-  // that is still running sees that it was taken out.
+  // (or of one below it) that is still running sees that it was taken out.
   view->parentView = nullptr;
-  view->parentFrame = nullptr;
+  setFrameOfTree(view, nullptr);
   if (entry->previous)
     entry->previous->next = entry->next;
   else
@@ -90,6 +92,7 @@ void CViewContainer::removeView(CView* view, const bool& withForget) {
 }
 
 void CViewContainer::removeAll(const bool& withForget) {
+  for (CViewListEntry* entry = firstChild; entry; entry = entry->next) dropFocusWithin(entry->view);
   CViewListEntry* entry = firstChild;
   firstChild = lastChild = nullptr;
   currentDragView = nullptr;
@@ -97,11 +100,30 @@ void CViewContainer::removeAll(const bool& withForget) {
     CViewListEntry* next = entry->next;
     entry->view->removed(this);
     entry->view->parentView = nullptr;
-    entry->view->parentFrame = nullptr;
+    setFrameOfTree(entry->view, nullptr);
     if (withForget) entry->view->forget();
     delete entry;
     entry = next;
   }
+}
+
+void CViewContainer::dropFocusWithin(CView* view) {
+  // The frame would otherwise keep pointing at a focus view that is about to
+  // leave the tree, and perhaps to be destroyed.
+  if (!parentFrame || !view) return;
+  for (CView* focus = parentFrame->getFocusView(); focus; focus = focus->parentView) {
+    if (focus == view) {
+      parentFrame->setFocusView(nullptr);
+      return;
+    }
+  }
+}
+
+void CViewContainer::setFrameOfTree(CView* view, CFrame* frame) {
+  view->parentFrame = frame;
+  if (!view->isTypeOf("CViewContainer")) return;
+  for (CViewListEntry* entry = static_cast<CViewContainer*>(view)->firstChild; entry; entry = entry->next)
+    setFrameOfTree(entry->view, frame);
 }
 
 bool CViewContainer::isChild(CView* view) const {

@@ -64,10 +64,13 @@ class CViewContainer : public CView {
   bool isTypeOf(const char* name) const override;
   void update(CDrawContext* context) override;
 
-  // Child list. addView ignores null; the container takes a reference.
+  // Child list. addView ignores null; the container takes a reference, and
+  // the view and any views below it join this container's frame.
   virtual void addView(CView* view);
   virtual void addView(CView* view, const CRect& mouseableArea, bool mouseEnabled = true);
-  // withForget also releases the creator's reference.
+  // withForget also releases the creator's reference. A view that leaves
+  // takes the views below it out of the frame, and the keyboard focus from
+  // any of them.
   virtual void removeView(CView* view, const bool& withForget = true);
   virtual void removeAll(const bool& withForget = true);
   virtual bool isChild(CView* view) const;
@@ -108,6 +111,10 @@ class CViewContainer : public CView {
   // The clip the children are bounded by, in local coordinates.
   CRect childClip(CDrawContext* target) const;
   void createOffscreen();
+  // Drops the frame's keyboard focus when it lies on view or below it.
+  void dropFocusWithin(CView* view);
+  // parentFrame of view and of every view below it.
+  static void setFrameOfTree(CView* view, CFrame* frame);
 
   CViewListEntry* firstChild = nullptr;
   CViewListEntry* lastChild = nullptr;

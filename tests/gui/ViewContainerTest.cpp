@@ -198,20 +198,47 @@ TEST_F(ContainerTest, TheWheelReachesTheChildUnderThePointInItsCoordinates) {
   EXPECT_FALSE(container.onWheel(nullptr, CPoint(35, 12), 1.0f));
 }
 
-TEST_F(ContainerTest, RemovingTheFocusViewClearsTheFocusButRemoveAllDoesNot) {
-  ProbeView* focused = new ProbeView(CRect(0, 0, 5, 5));
-  ProbeView* other = new ProbeView(CRect(5, 0, 10, 5));
-  frame->addView(focused);
-  frame->addView(other);
-  frame->setFocusView(focused);
-  frame->removeView(focused, true);
-  EXPECT_EQ(frame->getFocusView(), nullptr);
-  frame->setFocusView(other);
-  other->remember();
-  frame->removeAll(true);
-  EXPECT_EQ(frame->getFocusView(), other);
-  frame->setFocusView(nullptr);
-  other->forget();
+// Whichever way the focus view leaves the tree (itself, a container above
+// it, or everything at once), the frame lets go of it and the view hears
+// that it lost the focus: the frame never points at a view that may be gone.
+TEST_F(ContainerTest, TheFocusLeavesWithTheFocusView) {
+  enum How { kRemoveItself, kRemoveItsContainer, kRemoveAll };
+  for (How how : {kRemoveItself, kRemoveItsContainer, kRemoveAll}) {
+    SCOPED_TRACE(how);
+    CViewContainer* box = new CViewContainer(CRect(0, 0, 20, 20), frame);
+    ProbeView* focused = new ProbeView(CRect(0, 0, 5, 5));
+    box->addView(focused);
+    frame->addView(box);
+    frame->setFocusView(focused);
+    focused->remember();
+    if (how == kRemoveItself) box->removeView(focused, true);
+    if (how == kRemoveItsContainer) frame->removeView(box, true);
+    if (how == kRemoveAll) frame->removeAll(true);
+    EXPECT_EQ(frame->getFocusView(), nullptr);
+    EXPECT_EQ(focused->focusLosses, 1);
+    EXPECT_EQ(focused->getFrame(), nullptr);
+    focused->forget();
+    frame->removeAll(true);
+  }
+}
+
+// A container filled before it joins the frame hands the frame down to the
+// views inside it, and takes it back from them when it leaves.
+TEST_F(ContainerTest, NestedViewsFollowTheirContainerIntoAndOutOfTheFrame) {
+  CViewContainer* outer = new CViewContainer(CRect(0, 0, 30, 20), nullptr);
+  CViewContainer* inner = new CViewContainer(CRect(0, 0, 20, 20), nullptr);
+  ProbeView* leaf = new ProbeView(CRect(0, 0, 5, 5));
+  inner->addView(leaf);
+  outer->addView(inner);
+  EXPECT_EQ(leaf->getFrame(), nullptr);
+  frame->addView(outer);
+  EXPECT_EQ(inner->getFrame(), frame);
+  EXPECT_EQ(leaf->getFrame(), frame);
+  outer->remember();
+  frame->removeView(outer, true);
+  EXPECT_EQ(inner->getFrame(), nullptr);
+  EXPECT_EQ(leaf->getFrame(), nullptr);
+  outer->forget();
 }
 
 // Records the drag events it receives.
