@@ -59,6 +59,8 @@
 //
 // Key and wheel handlers follow the same pattern: a HandlerScope, then
 // beginEdit, notifyIfDirty and endEdit, leaving at once when interrupted.
+// Controls that step their value by wheelIncrement (knobs, sliders) hand
+// both to stepByArrowKey and stepByWheel, which follow it.
 // Film-strip controls choose their frame with filmStripFrame (FilmStrip.h),
 // which never leaves the strip whatever the value.
 //
@@ -232,6 +234,19 @@ class CControl : public CView {
   // control out of its frame.
   bool idleTurn();
 
+  // The arrow keys of a stepping control: up and right add wheelIncrement,
+  // left and down take it away, a tenth of it with MODIFIER_SHIFT; then
+  // clampValue, and a change that shows (isDirty, a listener set) is told
+  // with no context inside one edit gesture. 1 for the four arrows; -1 for
+  // any other key, which changes nothing. The mouseEnabled flag does not
+  // count for keys.
+  long stepByArrowKey(const VstKeyCode& key);
+  // The wheel of a stepping control: false with the mouse disabled,
+  // nothing done. Otherwise value += distance x wheelIncrement, a tenth of
+  // it while the context reports Shift; clampValue; a change that shows is
+  // told with context inside one edit gesture; true.
+  bool stepByWheel(CDrawContext* context, float distance);
+
   CControlListener* listener;
   long tag;
   float oldValue = 1.0f;
@@ -245,6 +260,11 @@ class CControl : public CView {
   CPoint backgroundOffset;
 
  private:
+  // After a step by a key or the wheel: beginEdit, the notification rule,
+  // endEdit, when the value changed and a listener is set; nothing at all
+  // otherwise. Leaves at once when the host closed the editor on the way.
+  void notifyStepInGesture(CDrawContext* context);
+
   // lastClickTime holds a click that may start a double click. Kept apart
   // from the tick value, which may be 0 or negative.
   bool hasPreviousClick = false;
