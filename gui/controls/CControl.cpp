@@ -3,6 +3,7 @@
 #include <cstring>
 #include <limits>
 
+#include "CBitmap.h"
 #include "CDrawContext.h"
 #include "CFrame.h"
 
@@ -56,6 +57,14 @@ void CControl::clampValue() {
 }
 
 void CControl::copyBackgroundOffset() { backgroundOffset = CPoint(size.left, size.top); }
+
+void CControl::drawBackgroundFrom(CDrawContext* context, const CRect& rect, const CPoint& source) const {
+  if (!background || !context) return;
+  if (transparencyEnabled)
+    background->drawTransparent(context, rect, source);
+  else
+    background->draw(context, rect, source);
+}
 
 // --- frame ---
 

@@ -211,6 +211,11 @@ class CControl : public CView {
   // True while the control belongs to a frame.
   bool isAttached() const { return parentFrame != nullptr; }
 
+  // Draws the background picture from source into rect: leaving out its
+  // transparent colour when transparencyEnabled is set, opaque otherwise.
+  // Nothing without a background or a context.
+  void drawBackgroundFrom(CDrawContext* context, const CRect& rect, const CPoint& source) const;
+
   // The preamble of every control's mouse handler; true when the handler
   // goes on. In order: the view's mouseEnabled flag off ends it; buttons -1
   // is replaced by the context's getMouseButtons; without kButtonLeft it

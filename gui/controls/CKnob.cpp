@@ -28,14 +28,6 @@ int32_t toPixel(double position) {
   return static_cast<int32_t>(position);
 }
 
-// The top of frame in a strip of frames frameHeight tall; 0 for a frame
-// height of 0 or less, and never past the integer range.
-int32_t frameTop(int32_t frame, int32_t frameHeight) {
-  if (frameHeight <= 0 || frame <= 0) return 0;
-  const int64_t top = static_cast<int64_t>(frame) * frameHeight;
-  return top > std::numeric_limits<int32_t>::max() ? std::numeric_limits<int32_t>::max() : static_cast<int32_t>(top);
-}
-
 }  // namespace
 
 // --- CKnob ---
@@ -154,12 +146,7 @@ float CKnob::valueFromPoint(CPoint& point) const {
 // --- drawing ---
 
 void CKnob::draw(CDrawContext* context) {
-  if (background && context) {
-    if (transparencyEnabled)
-      background->drawTransparent(context, size, bitmapOffset);
-    else
-      background->draw(context, size, bitmapOffset);
-  }
+  drawBackgroundFrom(context, size, bitmapOffset);
   drawHandle(context);
   setDirty(false);
 }
@@ -296,11 +283,8 @@ void CAnimKnob::draw(CDrawContext* context) {
   // An inverted strip holds the maximum first; 1 - value keeps NaN a NaN.
   const int32_t frame = filmStripFrame(invertFrames ? 1.0f - value : value, frameCount, kFrameRoundDown);
   if (background && context) {
-    const CPoint source(0, frameTop(frame, frameHeight));
-    if (transparencyEnabled)
-      background->drawTransparent(context, size, source);
-    else
-      background->draw(context, size, source);
+    const CPoint source(0, filmStripFrameTop(frame, frameHeight));
+    drawBackgroundFrom(context, size, source);
   }
   valueToPoint(lastDrawnPoint);
   setDirty(false);

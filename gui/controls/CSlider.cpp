@@ -146,12 +146,7 @@ void CSlider::draw(CDrawContext* context) {
     // What lies under the control shows through its transparent parts.
     if (transparencyEnabled) offscreen->copyFromContext(context, size, CPoint(0, 0));
   }
-  if (background) {
-    if (transparencyEnabled)
-      background->drawTransparent(target, area, bitmapOffset);
-    else
-      background->draw(target, area, bitmapOffset);
-  }
+  drawBackgroundFrom(target, area, bitmapOffset);
   if (handleBitmap) {
     CRect handle = handleRect();
     if (!offscreen) handle.offset(size.left, size.top);

@@ -139,13 +139,26 @@ TEST_F(SwitchTest, EachValueShowsItsFrame) {
     control->forget();
     picture->forget();
   }
-  // NaN shows the first frame of a switch.
+  // NaN shows the first frame of a switch, and so does a frame height below
+  // zero (which would read above the strip).
   CBitmap* picture = strip(30, 3);
-  CControl* control = verticalSwitch()(picture);
-  control->setValue(kNaN);
-  control->draw(context);
-  EXPECT_EQ(surface.pixel(15, 15), kFrame[0]);
-  control->forget();
+  struct Odd {
+    const char* name;
+    CControl* control;
+    float value;
+  } odd[] = {
+      {"NaN", verticalSwitch()(picture), kNaN},
+      {"a negative frame height", new CVerticalSwitch(kSize, nullptr, kTag, 3, -30, 3, picture, CPoint(0, 0)), 1.0f},
+      {"a negative frame height, horizontal",
+       new CHorizontalSwitch(kSize, nullptr, kTag, 3, -30, 3, picture, CPoint(0, 0)), 0.5f},
+  };
+  for (const Odd& o : odd) {
+    surface.fill(kUnder);
+    o.control->setValue(o.value);
+    o.control->draw(context);
+    EXPECT_EQ(surface.pixel(15, 15), kFrame[0]) << o.name;
+    o.control->forget();
+  }
   picture->forget();
 }
 
