@@ -125,14 +125,7 @@ TEST_F(ControlInputTest, AReleaseOutsideTheWindowEndsTheDrag) {
 
 TEST_F(ControlInputTest, ControlClickResetsWithoutTracking) {
   control->setValue(0.2f);
-  ASSERT_TRUE(InputDriver()
-                  .moveTo(harness.screen(100, 50))
-                  .keyDown(VK_CONTROL)
-                  .press()
-                  .waitUntil([this] { return harness.calls(audioMasterEndEdit, kTag) > 0; })
-                  .release()
-                  .keyUp(VK_CONTROL)
-                  .run());
+  ASSERT_TRUE(harness.controlClick(100, 50, kTag));
   EXPECT_EQ(control->getValue(), 0.5f);
   EXPECT_EQ(lastAutomation(), 0.5f);
   EXPECT_EQ(harness.calls(audioMasterBeginEdit, kTag), 1);
@@ -163,21 +156,9 @@ TEST(ControlLife, TheHostClosesTheEditorUnderARunningDrag) {
         session.openControl([&](CFrame*) { return new WatchedTracking(life, CRect(0, 0, 200, 100), session.editor); }),
         nullptr);
     session.closeFromCall([&](const PluginHost::Call& call) { return call.opcode == c.trigger; }, c.closesEffect);
-    EXPECT_TRUE(InputDriver()
-                    .moveTo(session.screen(100, 60))
-                    .press()
-                    .waitUntil([&] { return session.calls(audioMasterBeginEdit, kTag) > 0; })
-                    .moveBy(0, -40, 4)
-                    .waitUntil([&] { return session.closedByHost(); })
-                    .release()
-                    .run());
-    EXPECT_TRUE(session.closedByHost());
-    EXPECT_TRUE(life.destroyed);
-    EXPECT_FALSE(life.destroyedWhileHandling);
-    EXPECT_FALSE(IsWindow(session.frameWindow()));
+    EXPECT_TRUE(session.dragUntilClosedByHost(100, 60, 0, -40, kTag));
+    expectGoneAfterOneGesture(session, life, kTag);
     EXPECT_EQ(session.frame(), nullptr);
-    EXPECT_EQ(session.calls(audioMasterBeginEdit, kTag), 1);
-    EXPECT_EQ(session.calls(audioMasterEndEdit, kTag), 1);
     // An editor that was only closed opens again.
     if (!c.closesEffect) {
       EXPECT_TRUE(session.open());

@@ -161,14 +161,7 @@ TEST_F(KnobInputTest, ShiftPressedHalfwayMakesTheRestFinerWithoutAJump) {
 
 TEST_F(KnobInputTest, ControlClickResetsWithoutTracking) {
   startAt(0, 0.25f);
-  ASSERT_TRUE(InputDriver()
-                  .moveTo(centre(30, 0))  // 5/6 if it were a circular drag
-                  .keyDown(VK_CONTROL)
-                  .press()
-                  .waitUntil([this] { return harness.calls(audioMasterEndEdit, kTag) > 0; })
-                  .release()
-                  .keyUp(VK_CONTROL)
-                  .run());
+  ASSERT_TRUE(harness.controlClick(kCentreX + 30, kCentreY, kTag));  // 5/6 if it were a circular drag
   EXPECT_EQ(knob->getValue(), 0.5f);
   EXPECT_EQ(lastAutomation(), 0.5f);
   EXPECT_EQ(record.turns.load(), 0);
@@ -241,21 +234,9 @@ TEST(KnobLife, TheHostClosesTheEditorUnderARunningDrag) {
           return call.opcode == audioMasterIdle && session.calls(audioMasterAutomate, kTag) > 0;
         },
         c.closesEffect);
-    EXPECT_TRUE(InputDriver()
-                    .moveTo(session.screen(kCentreX, kCentreY - 30))
-                    .press()
-                    .waitUntil([&] { return session.calls(audioMasterBeginEdit, kTag) > 0; })
-                    .moveBy(30, 30, 6)
-                    .waitUntil([&] { return session.closedByHost(); })
-                    .release()
-                    .run());
+    EXPECT_TRUE(session.dragUntilClosedByHost(kCentreX, kCentreY - 30, 30, 30, kTag));
     knobMode = 0;
-    EXPECT_TRUE(session.closedByHost());
-    EXPECT_TRUE(life.destroyed);
-    EXPECT_FALSE(life.destroyedWhileHandling);
-    EXPECT_FALSE(IsWindow(session.frameWindow()));
-    EXPECT_EQ(session.calls(audioMasterBeginEdit, kTag), 1);
-    EXPECT_EQ(session.calls(audioMasterEndEdit, kTag), 1);
+    expectGoneAfterOneGesture(session, life, kTag);
   }
 }
 

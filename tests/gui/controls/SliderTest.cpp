@@ -555,19 +555,8 @@ TEST(SliderLifeTest, TheHostClosesTheEditorDuringADrag) {
   session.closeFromCall([&](const PluginHost::Call& call) {
     return call.opcode == audioMasterIdle && session.calls(audioMasterAutomate, kTag) > 0;
   });
-  EXPECT_TRUE(InputDriver()
-                  .moveTo(session.screen(40, 35))
-                  .press()
-                  .waitUntil([&] { return session.calls(audioMasterBeginEdit, kTag) > 0; })
-                  .moveBy(30, 0, 4)
-                  .waitUntil([&] { return session.closedByHost(); })
-                  .release()
-                  .run());
-  EXPECT_TRUE(life.destroyed);
-  EXPECT_FALSE(life.destroyedWhileHandling);
-  EXPECT_FALSE(IsWindow(session.frameWindow()));
-  EXPECT_EQ(session.calls(audioMasterBeginEdit, kTag), 1);
-  EXPECT_EQ(session.calls(audioMasterEndEdit, kTag), 1);
+  EXPECT_TRUE(session.dragUntilClosedByHost(40, 35, 30, 0, kTag));
+  expectGoneAfterOneGesture(session, life, kTag);
 }
 
 }  // namespace

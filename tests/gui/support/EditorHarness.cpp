@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "InputDriver.h"
+
 using VSTGUI::CFrame;
 using VSTGUI::CRect;
 
@@ -98,6 +100,28 @@ std::vector<float> EditorHarness::automation(VstInt32 index) const {
 float EditorHarness::lastAutomation(VstInt32 index) const {
   const std::vector<float> values = automation(index);
   return values.empty() ? NAN : values.back();
+}
+
+bool EditorHarness::controlClick(int x, int y, VstInt32 tag) {
+  return InputDriver()
+      .moveTo(screen(x, y))
+      .keyDown(VK_CONTROL)
+      .press()
+      .waitUntil([this, tag] { return calls(audioMasterEndEdit, tag) > 0; })
+      .release()
+      .keyUp(VK_CONTROL)
+      .run();
+}
+
+bool EditorHarness::dragUntilClosedByHost(int x, int y, int dx, int dy, VstInt32 tag) {
+  return InputDriver()
+      .moveTo(screen(x, y))
+      .press()
+      .waitUntil([this, tag] { return calls(audioMasterBeginEdit, tag) > 0; })
+      .moveBy(dx, dy, 4)
+      .waitUntil([this] { return closedByHost(); })
+      .release()
+      .run();
 }
 
 bool EditorHarness::showsAfterIdle(int x, int y, VSTGUI::CColor colour) {

@@ -94,6 +94,15 @@ class EditorHarness {
   // of them, or NaN when there is none.
   std::vector<float> automation(VstInt32 index) const;
   float lastAutomation(VstInt32 index) const;
+  // Real input (InputDriver.h), each step after the host's sign of the one
+  // before; false when a wait timed out. A Control+click at (x, y) of the
+  // frame, Control held until the host heard the gesture of tag end.
+  bool controlClick(int x, int y, VstInt32 tag);
+  // A press at (x, y) of the frame; once the gesture of tag began, a drag
+  // by (dx, dy) held until the host closed the editor (closeFromCall); then
+  // the release.
+  bool dragUntilClosedByHost(int x, int y, int dx, int dy, VstInt32 tag);
+
   // Whether the frame's window shows colour at (x, y) of the frame once the
   // editor's idle step has redrawn what is dirty; idle steps run until it
   // does, for about five seconds at most.

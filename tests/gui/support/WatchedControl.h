@@ -11,12 +11,15 @@
 //   EXPECT_FALSE(record.destroyedWhileHandling);
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <windows.h>
 
 #include <atomic>
 #include <utility>
 
 #include "CControl.h"
+#include "EditorHarness.h"
 
 // The counters and the pointer are atomic: an input driver's wait condition
 // reads them on its own thread while a tracking loop writes them on the
@@ -77,3 +80,17 @@ class Watched : public Control {
  private:
   ControlRecord& record;
 };
+
+// What must hold once the host closed the editor, or the effect, under a
+// running handler of a watched control (EditorHarness::closeFromCall): the
+// control is gone, though not while its handler ran, and so is the frame's
+// window; the host heard one begin and one end of the handler's one
+// gesture of tag.
+inline void expectGoneAfterOneGesture(const EditorHarness& session, const ControlRecord& life, VstInt32 tag) {
+  EXPECT_TRUE(session.closedByHost());
+  EXPECT_TRUE(life.destroyed);
+  EXPECT_FALSE(life.destroyedWhileHandling);
+  EXPECT_FALSE(IsWindow(session.frameWindow()));
+  EXPECT_EQ(session.calls(audioMasterBeginEdit, tag), 1);
+  EXPECT_EQ(session.calls(audioMasterEndEdit, tag), 1);
+}
