@@ -282,10 +282,7 @@ bool CAnimKnob::isTypeOf(const char* name) const {
 void CAnimKnob::draw(CDrawContext* context) {
   // An inverted strip holds the maximum first; 1 - value keeps NaN a NaN.
   const int32_t frame = filmStripFrame(invertFrames ? 1.0f - value : value, frameCount, kFrameRoundDown);
-  if (background && context) {
-    const CPoint source(0, filmStripFrameTop(frame, frameHeight));
-    drawBackgroundFrom(context, size, source);
-  }
+  drawBackgroundFrom(context, size, CPoint(0, filmStripFrameTop(frame, frameHeight)));
   valueToPoint(lastDrawnPoint);
   setDirty(false);
 }

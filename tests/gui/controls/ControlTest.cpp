@@ -347,9 +347,9 @@ TEST_F(ControlTest, KnobsAndSlidersStepByArrowKeysAndTheWheel) {
       {"vertical slider",
        new CVerticalSlider(CRect(80, 0, 100, 50), &listener, 7, CPoint(0, 0), 50, nullptr, nullptr, CPoint(0, 0))},
   };
-  const auto startAt = [&](CControl* stepper, float value) {
-    stepper->setValue(value);
-    stepper->setDirty(false);  // as its draw leaves it
+  const auto startAt = [&](CControl* target, float value) {
+    target->setValue(value);
+    target->setDirty(false);  // as its draw leaves it
     listener.changes = 0;
     listener.contexts.clear();
     frame->edits.clear();
