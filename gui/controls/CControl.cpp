@@ -3,6 +3,7 @@
 #include <cstring>
 #include <limits>
 
+#include "CBitmap.h"
 #include "CDrawContext.h"
 #include "CFrame.h"
 
@@ -56,6 +57,14 @@ void CControl::clampValue() {
 }
 
 void CControl::copyBackgroundOffset() { backgroundOffset = CPoint(size.left, size.top); }
+
+void CControl::drawBackgroundFrom(CDrawContext* context, const CRect& rect, const CPoint& source) const {
+  if (!background || !context) return;
+  if (transparencyEnabled)
+    background->drawTransparent(context, rect, source);
+  else
+    background->draw(context, rect, source);
+}
 
 // --- frame ---
 
@@ -126,6 +135,55 @@ bool CControl::idleTurn() {
   const HandlerScope handling(this);
   doIdle();
   return !handling.interrupted();
+}
+
+// --- stepping by keys and the wheel ---
+
+namespace {
+// What Shift does to a key's or a wheel notch's step.
+constexpr float kFineStep = 0.1f;
+}  // namespace
+
+void CControl::notifyStepInGesture(CDrawContext* context) {
+  if (!listener || !isDirty()) return;
+  const HandlerScope handling(this);
+  beginEdit();
+  if (handling.interrupted()) return;
+  if (!notifyIfDirty(context)) return;
+  endEdit();
+}
+
+long CControl::stepByArrowKey(const VstKeyCode& key) {
+  float step;
+  switch (key.virt) {
+    case VKEY_LEFT:
+    case VKEY_DOWN:
+      step = -1.0f;
+      break;
+    case VKEY_UP:
+    case VKEY_RIGHT:
+      step = 1.0f;
+      break;
+    default:
+      return -1;
+  }
+  if (key.modifier & MODIFIER_SHIFT) step *= kFineStep;
+  value += step * wheelIncrement;
+  clampValue();
+  // Keys carry no draw context.
+  notifyStepInGesture(nullptr);
+  return 1;
+}
+
+bool CControl::stepByWheel(CDrawContext* context, float distance) {
+  if (!mouseEnabled) return false;
+  const long buttons = context ? context->getMouseButtons() : 0;
+  float change = distance * wheelIncrement;
+  if (buttons & kModifierShift) change *= kFineStep;
+  value += change;
+  clampValue();
+  notifyStepInGesture(context);
+  return true;
 }
 
 }  // namespace VSTGUI

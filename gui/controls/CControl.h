@@ -59,6 +59,8 @@
 //
 // Key and wheel handlers follow the same pattern: a HandlerScope, then
 // beginEdit, notifyIfDirty and endEdit, leaving at once when interrupted.
+// Controls that step their value by wheelIncrement (knobs, sliders) hand
+// both to stepByArrowKey and stepByWheel, which follow it.
 // Film-strip controls choose their frame with filmStripFrame (FilmStrip.h),
 // which never leaves the strip whatever the value.
 //
@@ -209,6 +211,11 @@ class CControl : public CView {
   // True while the control belongs to a frame.
   bool isAttached() const { return parentFrame != nullptr; }
 
+  // Draws the background picture from source into rect: leaving out its
+  // transparent colour when transparencyEnabled is set, opaque otherwise.
+  // Nothing without a background or a context.
+  void drawBackgroundFrom(CDrawContext* context, const CRect& rect, const CPoint& source) const;
+
   // The preamble of every control's mouse handler; true when the handler
   // goes on. In order: the view's mouseEnabled flag off ends it; buttons -1
   // is replaced by the context's getMouseButtons; without kButtonLeft it
@@ -232,6 +239,19 @@ class CControl : public CView {
   // control out of its frame.
   bool idleTurn();
 
+  // The arrow keys of a stepping control: up and right add wheelIncrement,
+  // left and down take it away, a tenth of it with MODIFIER_SHIFT; then
+  // clampValue, and a change that shows (isDirty, a listener set) is told
+  // with no context inside one edit gesture. 1 for the four arrows; -1 for
+  // any other key, which changes nothing. The mouseEnabled flag does not
+  // count for keys.
+  long stepByArrowKey(const VstKeyCode& key);
+  // The wheel of a stepping control: false with the mouse disabled,
+  // nothing done. Otherwise value += distance x wheelIncrement, a tenth of
+  // it while the context reports Shift; clampValue; a change that shows is
+  // told with context inside one edit gesture; true.
+  bool stepByWheel(CDrawContext* context, float distance);
+
   CControlListener* listener;
   long tag;
   float oldValue = 1.0f;
@@ -245,6 +265,11 @@ class CControl : public CView {
   CPoint backgroundOffset;
 
  private:
+  // After a step by a key or the wheel: beginEdit, the notification rule,
+  // endEdit, when the value changed and a listener is set; nothing at all
+  // otherwise. Leaves at once when the host closed the editor on the way.
+  void notifyStepInGesture(CDrawContext* context);
+
   // lastClickTime holds a click that may start a double click. Kept apart
   // from the tick value, which may be 0 or negative.
   bool hasPreviousClick = false;

@@ -26,10 +26,7 @@ void CKickButton::draw(CDrawContext* context) {
   if (background && context) {
     CPoint source = bitmapOffset;
     if (value != 0.0f) source.v += frameHeight;
-    if (transparencyEnabled)
-      background->drawTransparent(context, size, source);
-    else
-      background->draw(context, size, source);
+    drawBackgroundFrom(context, size, source);
   }
   setDirty(false);
 }

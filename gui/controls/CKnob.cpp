@@ -18,8 +18,6 @@ constexpr float kTwoPi = 2.0f * kPi;
 
 // Pixels a linear drag takes to cross the whole range.
 constexpr float kLinearDragPixels = 200.0f;
-// What Shift does to a wheel turn or an arrow key.
-constexpr float kFineStep = 0.1f;
 
 // trunc(position), held inside the integer range so that no conversion is
 // undefined; NaN gives 0.
@@ -28,14 +26,6 @@ int32_t toPixel(double position) {
   if (position >= static_cast<double>(std::numeric_limits<int32_t>::max())) return std::numeric_limits<int32_t>::max();
   if (position <= static_cast<double>(std::numeric_limits<int32_t>::min())) return std::numeric_limits<int32_t>::min();
   return static_cast<int32_t>(position);
-}
-
-// The top of frame in a strip of frames frameHeight tall; 0 for a frame
-// height of 0 or less, and never past the integer range.
-int32_t frameTop(int32_t frame, int32_t frameHeight) {
-  if (frameHeight <= 0 || frame <= 0) return 0;
-  const int64_t top = static_cast<int64_t>(frame) * frameHeight;
-  return top > std::numeric_limits<int32_t>::max() ? std::numeric_limits<int32_t>::max() : static_cast<int32_t>(top);
 }
 
 }  // namespace
@@ -156,12 +146,7 @@ float CKnob::valueFromPoint(CPoint& point) const {
 // --- drawing ---
 
 void CKnob::draw(CDrawContext* context) {
-  if (background && context) {
-    if (transparencyEnabled)
-      background->drawTransparent(context, size, bitmapOffset);
-    else
-      background->draw(context, size, bitmapOffset);
-  }
+  drawBackgroundFrom(context, size, bitmapOffset);
   drawHandle(context);
   setDirty(false);
 }
@@ -202,6 +187,25 @@ void CKnob::mouse(CDrawContext* context, CPoint& where, long buttons) {
     trackCircular(context, where, buttons, handling);
 }
 
+template <typename Turn>
+void CKnob::track(CDrawContext* context, CPoint& where, const HandlerScope& handling, Turn turn) {
+  beginEdit();
+  if (handling.interrupted()) return;
+  CPoint last(-1, -1);
+  long now;
+  do {
+    now = context->getMouseButtons();
+    if (where != last) {
+      last = where;
+      turn(where, now);
+      if (!notifyIfDirty(context)) return;
+    }
+    getMouseLocation(context, where);
+    if (!idleTurn()) return;
+  } while (now & kButtonLeft);
+  endEdit();
+}
+
 void CKnob::trackLinear(CDrawContext* context, CPoint& where, long buttons, const HandlerScope& handling) {
   const float range = maxValue - minValue;
   const auto stepFor = [&](long state) {
@@ -214,29 +218,17 @@ void CKnob::trackLinear(CDrawContext* context, CPoint& where, long buttons, cons
   float step = stepFor(buttons);
   long used = buttons;
   const CPoint first = where;
-  beginEdit();
-  if (handling.interrupted()) return;
-  CPoint last(-1, -1);
-  long now;
-  do {
-    now = context->getMouseButtons();
-    if (where != last) {
-      last = where;
-      const float moved = static_cast<float>((first.v - where.v) + (where.h - first.h));
-      if (now != used) {
-        const float newStep = stepFor(now);
-        entry += moved * (step - newStep);
-        step = newStep;
-        used = now;
-      }
-      value = entry + moved * step;
-      clampValue();
-      if (!notifyIfDirty(context)) return;
+  track(context, where, handling, [&](const CPoint& at, long now) {
+    const float moved = static_cast<float>((first.v - at.v) + (at.h - first.h));
+    if (now != used) {
+      const float newStep = stepFor(now);
+      entry += moved * (step - newStep);
+      step = newStep;
+      used = now;
     }
-    getMouseLocation(context, where);
-    if (!idleTurn()) return;
-  } while (now & kButtonLeft);
-  endEdit();
+    value = entry + moved * step;
+    clampValue();
+  });
 }
 
 void CKnob::trackCircular(CDrawContext* context, CPoint& where, long /*buttons*/, const HandlerScope& handling) {
@@ -246,72 +238,23 @@ void CKnob::trackCircular(CDrawContext* context, CPoint& where, long /*buttons*/
   // the range means it crossed the gap, and the value stays at the end it
   // came from until the pointer comes back.
   float old = valueFromPoint(start);
-  beginEdit();
-  if (handling.interrupted()) return;
-  CPoint last(-1, -1);
-  long now;
-  do {
-    now = context->getMouseButtons();
-    if (where != last) {
-      last = where;
-      where.offset(-size.left, -size.top);
-      const float pointed = valueFromPoint(where);
-      value = pointed;
-      if (old - pointed > half)
-        value = maxValue;
-      else if (pointed - old > half)
-        value = minValue;
-      else
-        old = pointed;
-      if (!notifyIfDirty(context)) return;
-    }
-    getMouseLocation(context, where);
-    if (!idleTurn()) return;
-  } while (now & kButtonLeft);
-  endEdit();
+  track(context, where, handling, [&](CPoint& at, long /*now*/) {
+    at.offset(-size.left, -size.top);
+    const float pointed = valueFromPoint(at);
+    value = pointed;
+    if (old - pointed > half)
+      value = maxValue;
+    else if (pointed - old > half)
+      value = minValue;
+    else
+      old = pointed;
+  });
 }
 
-void CKnob::notifyStep(CDrawContext* context) {
-  if (!listener || !isDirty()) return;
-  const HandlerScope handling(this);
-  beginEdit();
-  if (handling.interrupted()) return;
-  listener->valueChanged(context, this);
-  if (handling.interrupted()) return;
-  endEdit();
-}
-
-long CKnob::onKeyDown(VstKeyCode& key) {
-  float step;
-  switch (key.virt) {
-    case VKEY_LEFT:
-    case VKEY_DOWN:
-      step = -1.0f;
-      break;
-    case VKEY_UP:
-    case VKEY_RIGHT:
-      step = 1.0f;
-      break;
-    default:
-      return -1;
-  }
-  if (key.modifier & MODIFIER_SHIFT) step *= kFineStep;
-  value += step * wheelIncrement;
-  clampValue();
-  // Keys carry no draw context.
-  notifyStep(nullptr);
-  return 1;
-}
+long CKnob::onKeyDown(VstKeyCode& key) { return stepByArrowKey(key); }
 
 bool CKnob::onWheel(CDrawContext* context, const CPoint& /*where*/, float distance) {
-  if (!mouseEnabled) return false;
-  const long buttons = context ? context->getMouseButtons() : 0;
-  float change = distance * wheelIncrement;
-  if (buttons & kModifierShift) change *= kFineStep;
-  value += change;
-  clampValue();
-  notifyStep(context);
-  return true;
+  return stepByWheel(context, distance);
 }
 
 // --- CAnimKnob ---
@@ -339,13 +282,7 @@ bool CAnimKnob::isTypeOf(const char* name) const {
 void CAnimKnob::draw(CDrawContext* context) {
   // An inverted strip holds the maximum first; 1 - value keeps NaN a NaN.
   const int32_t frame = filmStripFrame(invertFrames ? 1.0f - value : value, frameCount, kFrameRoundDown);
-  if (background && context) {
-    const CPoint source(0, frameTop(frame, frameHeight));
-    if (transparencyEnabled)
-      background->drawTransparent(context, size, source);
-    else
-      background->draw(context, size, source);
-  }
+  drawBackgroundFrom(context, size, CPoint(0, filmStripFrameTop(frame, frameHeight)));
   valueToPoint(lastDrawnPoint);
   setDirty(false);
 }

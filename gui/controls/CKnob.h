@@ -115,9 +115,12 @@ class CKnob : public CControl {
   static int32_t insetForHandleWidth(int32_t width);
   void trackCircular(CDrawContext* context, CPoint& where, long buttons, const HandlerScope& handling);
   void trackLinear(CDrawContext* context, CPoint& where, long buttons, const HandlerScope& handling);
-  // One edit gesture around a change made by a key or the wheel, when it
-  // changed what the knob shows.
-  void notifyStep(CDrawContext* context);
+  // The loop both drags share, inside one edit gesture: each turn reads the
+  // buttons, and when the pointer moved lets turn(where, buttons) set the
+  // value and tells the listener; then the pointer and an idle step, until
+  // the left button is up.
+  template <typename Turn>
+  void track(CDrawContext* context, CPoint& where, const HandlerScope& handling, Turn turn);
 };
 
 class CAnimKnob : public CKnob {

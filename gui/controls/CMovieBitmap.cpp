@@ -1,7 +1,6 @@
 #include "CMovieBitmap.h"
 
 #include <cstring>
-#include <limits>
 
 #include "CBitmap.h"
 #include "CDrawContext.h"
@@ -31,20 +30,9 @@ bool CMovieBitmap::isTypeOf(const char* name) const {
 
 void CMovieBitmap::draw(CDrawContext* context) {
   if (value > 1.0f) value = 1.0f;
-  CPoint source = bitmapOffset;
   const int32_t frame = filmStripFrame(value, frameCount, kFrameRoundNearest);
-  if (frame > 0 && frameHeight > 0) {
-    // Held inside the integer range whatever counts the owner gave.
-    const int64_t top = static_cast<int64_t>(source.v) + static_cast<int64_t>(frame) * frameHeight;
-    source.v =
-        top > std::numeric_limits<int32_t>::max() ? std::numeric_limits<int32_t>::max() : static_cast<int32_t>(top);
-  }
-  if (background && context) {
-    if (transparencyEnabled)
-      background->drawTransparent(context, size, source);
-    else
-      background->draw(context, size, source);
-  }
+  const CPoint source(bitmapOffset.h, filmStripFrameTop(frame, frameHeight, bitmapOffset.v));
+  drawBackgroundFrom(context, size, source);
   setDirty(false);
 }
 

@@ -28,10 +28,7 @@ void CMovieButton::draw(CDrawContext* context) {
   clampValue();
   if (background && context) {
     const CPoint source(0, value == 0.0f ? 0 : frameHeight);
-    if (transparencyEnabled)
-      background->drawTransparent(context, size, source);
-    else
-      background->draw(context, size, source);
+    drawBackgroundFrom(context, size, source);
   }
   buttonState = value;
   setDirty(false);

@@ -21,10 +21,7 @@ void COnOffButton::draw(CDrawContext* context) {
   if (background && context) {
     // Anything but exactly 0, NaN included, is on.
     const CPoint source(0, value == 0.0f ? 0 : background->getHeight() / 2);
-    if (transparencyEnabled)
-      background->drawTransparent(context, size, source);
-    else
-      background->draw(context, size, source);
+    drawBackgroundFrom(context, size, source);
   }
   setDirty(false);
 }

@@ -28,10 +28,7 @@ void CRockerSwitch::draw(CDrawContext* context) {
       source.v += 2 * frameHeight;
     else if (value == 0.0f)
       source.v += frameHeight;
-    if (transparencyEnabled)
-      background->drawTransparent(context, size, source);
-    else
-      background->draw(context, size, source);
+    drawBackgroundFrom(context, size, source);
   }
   setDirty(false);
 }

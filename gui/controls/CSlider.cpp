@@ -44,7 +44,7 @@ CSlider::CSlider(const CRect& size, CControlListener* listener, long tag, CBitma
 CSlider::CSlider(const CRect& size, CControlListener* listener, long tag, int32_t minPosition, int32_t maxPosition,
                  CBitmap* handle, CBitmap* background, const CPoint& bitmapOffset, int32_t style)
     : CSlider(size, listener, tag, handle, background, bitmapOffset, style) {
-  minPos = minPosition - (isHorizontal() ? size.left : size.top);
+  minPos = minPosition - along(CPoint(size.left, size.top));
   rangeHandle = maxPosition - minPosition;
   setOffsetHandle(CPoint(0, 0));
 }
@@ -53,7 +53,7 @@ CSlider::CSlider(const CRect& size, CControlListener* listener, long tag, const 
                  int32_t trackLength, CBitmap* handle, CBitmap* background, const CPoint& bitmapOffset, int32_t style)
     : CSlider(size, listener, tag, handle, background, bitmapOffset, style) {
   minPos = 0;
-  rangeHandle = trackLength - (isHorizontal() ? handleWidth : handleHeight);
+  rangeHandle = trackLength - handleLength();
   setOffsetHandle(handleOffset);
 }
 
@@ -80,13 +80,8 @@ bool CSlider::minimumAtStart() const {
 
 void CSlider::setOffsetHandle(const CPoint& offset) {
   offsetHandle = offset;
-  if (isHorizontal()) {
-    minHandle = offsetHandle.h + minPos;
-    maxHandle = minHandle + rangeHandle + handleWidth;
-  } else {
-    minHandle = offsetHandle.v + minPos;
-    maxHandle = minHandle + rangeHandle + handleHeight;
-  }
+  minHandle = along(offsetHandle) + minPos;
+  maxHandle = minHandle + rangeHandle + handleLength();
 }
 
 void CSlider::setHandle(CBitmap* handle) {
@@ -111,23 +106,15 @@ int32_t CSlider::handleTravel() const {
 }
 
 CRect CSlider::handleRect() const {
-  const int32_t travel = handleTravel();
-  CRect rect;
-  if (isHorizontal()) {
-    rect.top = offsetHandle.v;
-    rect.bottom = rect.top + handleHeight;
-    rect.left = offsetHandle.h + travel;
-    if (rect.left < minHandle) rect.left = minHandle;
-    rect.right = rect.left + handleWidth;
-    if (rect.right > maxHandle) rect.right = maxHandle;
-  } else {
-    rect.left = offsetHandle.h;
-    rect.right = rect.left + handleWidth;
-    rect.top = offsetHandle.v + travel;
-    if (rect.top < minHandle) rect.top = minHandle;
-    rect.bottom = rect.top + handleHeight;
-    if (rect.bottom > maxHandle) rect.bottom = maxHandle;
-  }
+  // Along the track: from the travel, kept from minHandle on and ending by
+  // maxHandle. Across it: the handle's whole thickness.
+  int32_t start = along(offsetHandle) + handleTravel();
+  if (start < minHandle) start = minHandle;
+  int32_t end = start + handleLength();
+  if (end > maxHandle) end = maxHandle;
+  const int32_t side = across(offsetHandle);
+  CRect rect = isHorizontal() ? CRect(start, side, end, side + handleThickness())
+                              : CRect(side, start, side + handleThickness(), end);
   // A value beyond the end (or a track that is not positive) pushes the
   // start past the end clamp: nothing of the handle is left to draw.
   if (rect.right < rect.left) rect.right = rect.left;
@@ -159,12 +146,7 @@ void CSlider::draw(CDrawContext* context) {
     // What lies under the control shows through its transparent parts.
     if (transparencyEnabled) offscreen->copyFromContext(context, size, CPoint(0, 0));
   }
-  if (background) {
-    if (transparencyEnabled)
-      background->drawTransparent(target, area, bitmapOffset);
-    else
-      background->draw(target, area, bitmapOffset);
-  }
+  drawBackgroundFrom(target, area, bitmapOffset);
   if (handleBitmap) {
     CRect handle = handleRect();
     if (!offscreen) handle.offset(size.left, size.top);
@@ -204,13 +186,13 @@ void CSlider::mouse(CDrawContext* context, CPoint& where, long buttons) {
 bool CSlider::startDrag(const CPoint& where, long buttons, Drag& drag) const {
   // Without a track no position has a value.
   if (rangeHandle <= 0) return false;
-  const bool horizontal = isHorizontal();
   // The start of the track, and the handle's fixed edge across it, in the
   // container's coordinates.
-  const int32_t start = horizontal ? size.left + offsetHandle.h : size.top + offsetHandle.v;
-  const int32_t across = horizontal ? size.top + offsetHandle.v : size.left + offsetHandle.h;
-  const int32_t length = horizontal ? handleWidth : handleHeight;
-  const int32_t pointer = horizontal ? where.h : where.v;
+  const CPoint corner(size.left, size.top);
+  const int32_t start = along(corner) + along(offsetHandle);
+  const int32_t side = across(corner) + across(offsetHandle);
+  const int32_t length = handleLength();
+  const int32_t pointer = along(where);
   if (freeClick) {
     // The handle's middle jumps to the pointer.
     drag.grab = start + length / 2 - 1;
@@ -218,14 +200,13 @@ bool CSlider::startDrag(const CPoint& where, long buttons, Drag& drag) const {
     // Only the handle itself is grabbed, and the grabbed point stays under
     // the pointer.
     const int32_t handleStart = start + handleTravel();
-    const int32_t thickness = horizontal ? handleHeight : handleWidth;
-    const int32_t pointerAcross = horizontal ? where.v : where.h;
-    if (pointer < handleStart || pointer > handleStart + length || pointerAcross < across ||
-        pointerAcross > across + thickness)
+    const int32_t pointerAcross = across(where);
+    if (pointer < handleStart || pointer > handleStart + length || pointerAcross < side ||
+        pointerAcross > side + handleThickness())
       return false;
     drag.grab = pointer - handleStart + start;
   }
-  drag.horizontal = horizontal;
+  drag.horizontal = isHorizontal();
   drag.inverted = !minimumAtStart();
   drag.range = rangeHandle;
   drag.zoom = zoomFactor;
@@ -250,47 +231,10 @@ float CSlider::Drag::valueAt(const CPoint& where, long buttons, float current) {
   return position;
 }
 
-bool CSlider::changeInGesture(CDrawContext* context) {
-  if (!listener || !isDirty()) return true;
-  const HandlerScope handling(this);
-  beginEdit();
-  if (handling.interrupted()) return false;
-  if (!notifyIfDirty(context)) return false;
-  endEdit();
-  return true;
-}
-
-long CSlider::onKeyDown(VstKeyCode& key) {
-  float step;
-  switch (key.virt) {
-    case VKEY_LEFT:
-    case VKEY_DOWN:
-      step = -1.0f;
-      break;
-    case VKEY_UP:
-    case VKEY_RIGHT:
-      step = 1.0f;
-      break;
-    default:
-      return -1;
-  }
-  if (key.modifier & MODIFIER_SHIFT) step *= 0.1f;
-  value += step * wheelIncrement;
-  clampValue();
-  // A change from the keyboard has no context.
-  changeInGesture(nullptr);
-  return 1;
-}
+long CSlider::onKeyDown(VstKeyCode& key) { return stepByArrowKey(key); }
 
 bool CSlider::onWheel(CDrawContext* context, const CPoint& /*where*/, float distance) {
-  if (!mouseEnabled) return false;
-  const long buttons = context ? context->getMouseButtons() : 0;
-  float step = distance * wheelIncrement;
-  if (buttons & kModifierShift) step *= 0.1f;
-  value += step;
-  clampValue();
-  changeInGesture(context);
-  return true;
+  return stepByWheel(context, distance);
 }
 
 // --- orientations ---

@@ -160,15 +160,17 @@ class CSlider : public CControl {
           const CPoint& bitmapOffset, int32_t style);
 
   bool isHorizontal() const { return (style & kSliderHorizontal) != 0; }
+  // A point's coordinate along the track and across it.
+  int32_t along(const CPoint& point) const { return isHorizontal() ? point.h : point.v; }
+  int32_t across(const CPoint& point) const { return isHorizontal() ? point.v : point.h; }
+  // The handle's extent along the track and across it.
+  int32_t handleLength() const { return isHorizontal() ? handleWidth : handleHeight; }
+  int32_t handleThickness() const { return isHorizontal() ? handleHeight : handleWidth; }
   // True when the minimum is at the left or top end of the track.
   bool minimumAtStart() const;
   // How far along the track the handle starts for the current value:
   // trunc(f x rangeHandle), never converting a NaN or an out-of-range float.
   int32_t handleTravel() const;
-  // After a wheel turn or a key: when the value changed and a listener is
-  // set, tells it inside an edit gesture. False when the host closed the
-  // editor on the way.
-  bool changeInGesture(CDrawContext* context);
 };
 
 class CVerticalSlider : public CSlider {

@@ -35,14 +35,8 @@ float positionValue(int32_t distance, double step, int32_t positionCount) {
 
 // Both switches show frame round((positionCount - 1) x value) of a
 // vertical strip, from its left edge.
-void drawPosition(CDrawContext* context, CBitmap* background, const CRect& size, bool transparent, float value,
-                  int32_t positionCount, int32_t frameHeight) {
-  if (!background || !context) return;
-  const CPoint source(0, filmStripFrame(value, positionCount, kFrameRoundNearest) * frameHeight);
-  if (transparent)
-    background->drawTransparent(context, size, source);
-  else
-    background->draw(context, size, source);
+CPoint positionSource(float value, int32_t positionCount, int32_t frameHeight) {
+  return CPoint(0, filmStripFrameTop(filmStripFrame(value, positionCount, kFrameRoundNearest), frameHeight));
 }
 
 }  // namespace
@@ -74,7 +68,7 @@ bool CVerticalSwitch::isTypeOf(const char* name) const {
 }
 
 void CVerticalSwitch::draw(CDrawContext* context) {
-  drawPosition(context, background, size, transparencyEnabled, value, positionCount, frameHeight);
+  drawBackgroundFrom(context, size, positionSource(value, positionCount, frameHeight));
   setDirty(false);
 }
 
@@ -122,7 +116,7 @@ bool CHorizontalSwitch::isTypeOf(const char* name) const {
 }
 
 void CHorizontalSwitch::draw(CDrawContext* context) {
-  drawPosition(context, background, size, transparencyEnabled, value, positionCount, frameHeight);
+  drawBackgroundFrom(context, size, positionSource(value, positionCount, frameHeight));
   setDirty(false);
 }
 

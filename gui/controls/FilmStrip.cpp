@@ -1,5 +1,7 @@
 #include "FilmStrip.h"
 
+#include <limits>
+
 namespace VSTGUI {
 
 int32_t filmStripFrame(float value, int32_t frameCount, CFilmStripRounding rounding) {
@@ -14,6 +16,13 @@ int32_t filmStripFrame(float value, int32_t frameCount, CFilmStripRounding round
   if (rounding == kFrameRoundNearest) position += 0.5f;
   const int32_t frame = static_cast<int32_t>(position);
   return frame > last ? last : frame;
+}
+
+int32_t filmStripFrameTop(int32_t frame, int32_t frameHeight, int32_t first) {
+  if (frame <= 0 || frameHeight <= 0) return first;
+  // Both factors are positive: the sum only grows from first.
+  const int64_t top = static_cast<int64_t>(first) + static_cast<int64_t>(frame) * frameHeight;
+  return top > std::numeric_limits<int32_t>::max() ? std::numeric_limits<int32_t>::max() : static_cast<int32_t>(top);
 }
 
 int32_t filmStripFrameCount(int32_t stripHeight, int32_t frameHeight) {

@@ -22,6 +22,12 @@ enum CFilmStripRounding {
 // float-to-integer conversion sees a value outside the integer range.
 int32_t filmStripFrame(float value, int32_t frameCount, CFilmStripRounding rounding = kFrameRoundDown);
 
+// The top of frame in a strip of frames frameHeight tall whose first frame
+// starts at first: first itself for frame 0 or less and for a frame height
+// of 0 or less, and never beyond the integer range, however large the
+// frame and the height an owner gave.
+int32_t filmStripFrameTop(int32_t frame, int32_t frameHeight, int32_t first = 0);
+
 // The number of whole frames of frameHeight in a strip stripHeight tall;
 // 0 for a frame height or strip height of 0 or less.
 int32_t filmStripFrameCount(int32_t stripHeight, int32_t frameHeight);

@@ -7,13 +7,13 @@
 
 #include <windows.h>
 
-#include <atomic>
 #include <string>
 
 #include "CControl.h"
 #include "CDrawContext.h"
 #include "EditorHarness.h"
 #include "InputDriver.h"
+#include "WatchedControl.h"
 
 using namespace VSTGUI;
 
@@ -21,28 +21,12 @@ namespace {
 
 constexpr long kTag = 3;
 
-// What a tracking control's life looked like, kept outside the control so
-// that the test can read it after the control is gone.
-struct TrackingRecord {
-  std::atomic<int> turns{0};
-  std::atomic<int> shiftTurns{0};
-  std::atomic<int> altTurns{0};
-  bool tracking = false;
-  bool destroyed = false;
-  bool destroyedWhileTracking = false;
-};
-
 // Follows a vertical drag: every 200 pixels up add 1.0. Its loop is the one
 // every control's tracking follows (CControl.h), and it draws its value as
 // a grey level.
 class TrackingControl : public CControl {
  public:
-  TrackingControl(const CRect& size, CControlListener* listener, TrackingRecord& record)
-      : CControl(size, listener, kTag), record(record) {}
-  ~TrackingControl() override {
-    record.destroyed = true;
-    record.destroyedWhileTracking = record.tracking;
-  }
+  TrackingControl(const CRect& size, CControlListener* listener) : CControl(size, listener, kTag) {}
 
   void draw(CDrawContext* context) override {
     const unsigned char level = static_cast<unsigned char>(value * 255.0f);
@@ -54,13 +38,6 @@ class TrackingControl : public CControl {
   void mouse(CDrawContext* context, CPoint& where, long buttons) override {
     const HandlerScope handling(this);
     if (!mousePreamble(context, buttons, kResetWithControlClick)) return;
-    record.tracking = true;
-    track(context, where, buttons, handling);
-    record.tracking = false;
-  }
-
- private:
-  void track(CDrawContext* context, CPoint& where, long buttons, const HandlerScope& handling) {
     beginEdit();
     if (handling.interrupted()) return;
     const float startValue = value;
@@ -72,65 +49,58 @@ class TrackingControl : public CControl {
       getMouseLocation(context, where);
       if (!idleTurn()) return;
       buttons = context->getMouseButtons();
-      ++record.turns;
-      if (buttons & kModifierShift) ++record.shiftTurns;
-      if (buttons & kModifierAlt) ++record.altTurns;
     }
     endEdit();
   }
-
-  TrackingRecord& record;
 };
+
+using WatchedTracking = Watched<TrackingControl>;
 
 // An editor of 200 x 100 whose frame holds one tracking control over its
 // whole area.
 class ControlInputTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(harness.open([this](CFrame* frame) {
-      control = new TrackingControl(CRect(0, 0, 200, 100), harness.editor, record);
-      frame->addView(control);
-    }));
-    harness.host.clearCalls();
+    control = harness.openControl(
+        [this](CFrame*) { return new WatchedTracking(record, CRect(0, 0, 200, 100), harness.editor); });
+    ASSERT_NE(control, nullptr);
   }
   bool beganEditing() const { return harness.calls(audioMasterBeginEdit, kTag) > 0; }
-  float lastAutomation() const {
-    float value = -1.0f;
-    for (const PluginHost::Call& call : harness.host.calls())
-      if (call.opcode == audioMasterAutomate && call.index == kTag) value = call.opt;
-    return value;
-  }
+  float lastAutomation() const { return harness.lastAutomation(kTag); }
 
   // Outlives the harness, whose end destroys the control.
-  TrackingRecord record;
+  ControlRecord record;
   EditorHarness harness{CRect(0, 0, 200, 100)};
-  TrackingControl* control = nullptr;
+  WatchedTracking* control = nullptr;
 };
 
+// Shift goes down halfway and stays down through the rest of the drag: the
+// cursor is clipped to the host window, so that Wine keeps the key.
 TEST_F(ControlInputTest, ARealDragMovesTheControlInsideOneGesture) {
+  const ClippedCursor clip(harness.hostWindow());
+  ASSERT_TRUE(clip.holds());
   ASSERT_TRUE(InputDriver()
-                  .moveTo(harness.screen(100, 80))
+                  .moveTo(harness.screen(100, 90))
                   .press()
                   .waitUntil([this] { return beganEditing(); })
-                  .moveBy(0, -50, 3)
+                  .moveBy(0, -40, 3)
                   .keyDown(VK_SHIFT)  // halfway, as a user would
                   .waitUntil([this] { return record.shiftTurns > 0; })
-                  .moveBy(0, -50, 3)
-                  .waitUntil([this] { return lastAutomation() == 0.5f; })
+                  .moveBy(0, -40, 3)
+                  .waitUntil([this] { return record.shiftV == 10; })  // still held at the end of the move
+                  .waitUntil([this] { return lastAutomation() == 0.4f; })
                   .keyUp(VK_SHIFT)
                   .release()
                   .run());
-  EXPECT_EQ(control->getValue(), 0.5f);
-  EXPECT_EQ(lastAutomation(), 0.5f);
+  EXPECT_EQ(control->getValue(), 0.4f);
+  EXPECT_EQ(lastAutomation(), 0.4f);
   EXPECT_EQ(harness.calls(audioMasterBeginEdit, kTag), 1);
   EXPECT_EQ(harness.calls(audioMasterEndEdit, kTag), 1);
   // The loop kept polling while the input arrived, and saw Shift come and go.
   EXPECT_GT(record.turns.load(), record.shiftTurns.load());
-  EXPECT_FALSE(record.tracking);
-  // The value drawn by the frame's next idle: grey level 127 of 255.
-  harness.host.dispatch(effEditIdle);
-  const CColor grey{127, 127, 127, 255};
-  EXPECT_TRUE(pumpUntil([&] { return windowPixel(harness.frameWindow(), 150, 20) == grey; }))
+  EXPECT_FALSE(record.handling);
+  // The value drawn by the frame's next idle: grey level 102 of 255.
+  EXPECT_TRUE(harness.showsAfterIdle(150, 20, CColor{102, 102, 102, 255}))
       << describe(windowPixel(harness.frameWindow(), 150, 20));
 }
 
@@ -150,19 +120,12 @@ TEST_F(ControlInputTest, AReleaseOutsideTheWindowEndsTheDrag) {
   EXPECT_EQ(control->getValue(), 0.0f);  // 340 pixels below the press: clamped
   EXPECT_EQ(harness.calls(audioMasterBeginEdit, kTag), 1);
   EXPECT_EQ(harness.calls(audioMasterEndEdit, kTag), 1);
-  EXPECT_FALSE(record.tracking);
+  EXPECT_FALSE(record.handling);
 }
 
 TEST_F(ControlInputTest, ControlClickResetsWithoutTracking) {
   control->setValue(0.2f);
-  ASSERT_TRUE(InputDriver()
-                  .moveTo(harness.screen(100, 50))
-                  .keyDown(VK_CONTROL)
-                  .press()
-                  .waitUntil([this] { return harness.calls(audioMasterEndEdit, kTag) > 0; })
-                  .release()
-                  .keyUp(VK_CONTROL)
-                  .run());
+  ASSERT_TRUE(harness.controlClick(100, 50, kTag));
   EXPECT_EQ(control->getValue(), 0.5f);
   EXPECT_EQ(lastAutomation(), 0.5f);
   EXPECT_EQ(harness.calls(audioMasterBeginEdit, kTag), 1);
@@ -187,36 +150,15 @@ TEST(ControlLife, TheHostClosesTheEditorUnderARunningDrag) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    TrackingRecord life;
+    ControlRecord life;
     EditorHarness session(CRect(0, 0, 200, 100));
-    ASSERT_TRUE(session.open(
-        [&](CFrame* frame) { frame->addView(new TrackingControl(CRect(0, 0, 200, 100), session.editor, life)); }));
-    std::atomic<bool> closed{false};
-    session.host.onCall = [&](const PluginHost::Call& call, void*) -> VstIntPtr {
-      if (call.opcode == c.trigger && !closed) {
-        closed = true;
-        if (c.closesEffect)
-          session.closeEffect();
-        else
-          session.closeEditor();
-      }
-      return 0;
-    };
-    EXPECT_TRUE(InputDriver()
-                    .moveTo(session.screen(100, 60))
-                    .press()
-                    .waitUntil([&] { return session.calls(audioMasterBeginEdit, kTag) > 0; })
-                    .moveBy(0, -40, 4)
-                    .waitUntil([&] { return closed.load(); })
-                    .release()
-                    .run());
-    EXPECT_TRUE(closed);
-    EXPECT_TRUE(life.destroyed);
-    EXPECT_FALSE(life.destroyedWhileTracking);
-    EXPECT_FALSE(IsWindow(session.frameWindow()));
+    ASSERT_NE(
+        session.openControl([&](CFrame*) { return new WatchedTracking(life, CRect(0, 0, 200, 100), session.editor); }),
+        nullptr);
+    session.closeFromCall([&](const PluginHost::Call& call) { return call.opcode == c.trigger; }, c.closesEffect);
+    EXPECT_TRUE(session.dragUntilClosedByHost(100, 60, 0, -40, kTag));
+    expectGoneAfterOneGesture(session, life, kTag);
     EXPECT_EQ(session.frame(), nullptr);
-    EXPECT_EQ(session.calls(audioMasterBeginEdit, kTag), 1);
-    EXPECT_EQ(session.calls(audioMasterEndEdit, kTag), 1);
     // An editor that was only closed opens again.
     if (!c.closesEffect) {
       EXPECT_TRUE(session.open());
@@ -234,13 +176,11 @@ TEST(ControlLife, ClosingTheEditorEndsTheGesturesStillOpen) {
   } cases[] = {{"none open", 1, 1}, {"one open", 1, 0}, {"two open of the same tag", 2, 0}, {"one of two open", 2, 1}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    TrackingRecord life;
+    ControlRecord life;
     EditorHarness session(CRect(0, 0, 200, 100));
-    TrackingControl* held = nullptr;
-    ASSERT_TRUE(session.open([&](CFrame* frame) {
-      held = new TrackingControl(CRect(0, 0, 200, 100), session.editor, life);
-      frame->addView(held);
-    }));
+    CControl* held =
+        session.openControl([&](CFrame*) { return new WatchedTracking(life, CRect(0, 0, 200, 100), session.editor); });
+    ASSERT_NE(held, nullptr);
     held->remember();  // the test's own reference, to call it afterwards
     for (int i = 0; i < c.opened; ++i) held->beginEdit();
     for (int i = 0; i < c.ended; ++i) held->endEdit();

@@ -1,7 +1,8 @@
 // The rules every control shares, on a stand-alone frame: construction, the
 // dirty and notification rules, clamping, the Control+click reset with
 // exact button states, double clicks with injected tick counts, the mouse
-// preamble, class names, and the film-strip frame helper.
+// preamble, the arrow keys and the wheel of knobs and sliders, class names,
+// and the film-strip frame helper.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -12,6 +13,8 @@
 #include "CBitmap.h"
 #include "CControl.h"
 #include "CDrawContext.h"
+#include "CKnob.h"
+#include "CSlider.h"
 #include "FilmStrip.h"
 #include "RecordingListener.h"
 #include "TestFrame.h"
@@ -296,6 +299,104 @@ TEST_F(ControlTest, TheMousePreambleDecidesWhetherTheHandlerGoesOn) {
     EXPECT_EQ(c.control->getValue(), c.value) << c.name;
     if (c.buttons == -1) {
       EXPECT_EQ(buttons, 0) << c.name;
+    }
+  }
+}
+
+// Knobs and sliders step by the arrow keys and the wheel alike. Each case
+// starts from a control that shows from; keys carry no context, the wheel
+// carries its own.
+TEST_F(ControlTest, KnobsAndSlidersStepByArrowKeysAndTheWheel) {
+  enum Input { kKey, kWheel };
+  struct Case {
+    const char* name;
+    Input input;
+    unsigned char virt, modifier;  // keys
+    float distance;                // the wheel
+    bool mouseEnabled;
+    float from, to;
+    long result;  // the wheel's: 1 for true
+    bool heard;
+    float minimum = 0.0f, maximum = 1.0f;
+  } cases[] = {
+      {"up", kKey, VKEY_UP, 0, 0, true, 0.5f, 0.6f, 1, true},
+      {"right", kKey, VKEY_RIGHT, 0, 0, true, 0.5f, 0.6f, 1, true},
+      {"left", kKey, VKEY_LEFT, 0, 0, true, 0.5f, 0.4f, 1, true},
+      {"down with Shift", kKey, VKEY_DOWN, MODIFIER_SHIFT, 0, true, 0.5f, 0.49f, 1, true},
+      {"up stops at the maximum", kKey, VKEY_UP, 0, 0, true, 0.95f, 1.0f, 1, true},
+      {"left stops at the minimum", kKey, VKEY_LEFT, 0, 0, true, 0.05f, 0.0f, 1, true},
+      {"up at the maximum changes nothing", kKey, VKEY_UP, 0, 0, true, 1.0f, 1.0f, 1, false},
+      {"left at the minimum changes nothing", kKey, VKEY_LEFT, 0, 0, true, 0.0f, 0.0f, 1, false},
+      {"keys with the mouse disabled", kKey, VKEY_LEFT, 0, 0, false, 0.5f, 0.4f, 1, true},
+      {"another key", kKey, VKEY_TAB, 0, 0, true, 0.5f, 0.5f, -1, false},
+      {"a character key", kKey, 0, 0, 0, true, 0.5f, 0.5f, -1, false},
+      {"equal bounds hold the value", kKey, VKEY_UP, 0, 0, true, 0.3f, 0.3f, 1, false, 0.3f, 0.3f},
+      {"the wheel, a notch up", kWheel, 0, 0, 1, true, 0.5f, 0.6f, 1, true},
+      {"the wheel, three notches down", kWheel, 0, 0, -3, true, 0.5f, 0.2f, 1, true},
+      {"the wheel past the maximum", kWheel, 0, 0, 2, true, 0.95f, 1.0f, 1, true},
+      {"the wheel with the mouse disabled", kWheel, 0, 0, 1, false, 0.5f, 0.5f, 0, false},
+      {"equal bounds hold the value under the wheel", kWheel, 0, 0, -3, true, 0.3f, 0.3f, 1, false, 0.3f, 0.3f},
+  };
+  struct Stepper {
+    const char* name;
+    CControl* control;
+  } steppers[] = {
+      {"knob", new CKnob(CRect(40, 0, 80, 40), &listener, 7, nullptr, nullptr)},
+      {"horizontal slider",
+       new CHorizontalSlider(CRect(0, 30, 100, 50), &listener, 7, CPoint(0, 0), 100, nullptr, nullptr, CPoint(0, 0))},
+      {"vertical slider",
+       new CVerticalSlider(CRect(80, 0, 100, 50), &listener, 7, CPoint(0, 0), 50, nullptr, nullptr, CPoint(0, 0))},
+  };
+  const auto startAt = [&](CControl* target, float value) {
+    target->setValue(value);
+    target->setDirty(false);  // as its draw leaves it
+    listener.changes = 0;
+    listener.contexts.clear();
+    frame->edits.clear();
+  };
+  for (const Stepper& stepper : steppers) {
+    CControl* const stepping = stepper.control;
+    frame->addView(stepping);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(stepper.name) + ": " + c.name);
+      stepping->setMouseEnabled(c.mouseEnabled);
+      stepping->setMin(c.minimum);
+      stepping->setMax(c.maximum);
+      startAt(stepping, c.from);
+      long result;
+      if (c.input == kKey) {
+        VstKeyCode key{0, c.virt, c.modifier};
+        result = stepping->onKeyDown(key);
+      } else {
+        result = stepping->onWheel(context, CPoint(50, 40), c.distance) ? 1 : 0;
+      }
+      EXPECT_EQ(result, c.result);
+      EXPECT_NEAR(stepping->getValue(), c.to, 1e-6);
+      EXPECT_EQ(listener.changes, c.heard ? 1 : 0);
+      EXPECT_EQ(frame->edits, c.heard ? "b7;e7;" : "");
+      if (c.heard) {
+        EXPECT_EQ(listener.contexts.back(), c.input == kKey ? nullptr : context);
+      }
+    }
+    // A listener that takes the control out of its frame (as a host that
+    // closes the editor does) ends the step at once: the control neither
+    // closes the gesture nor touches the frame again.
+    for (Input input : {kKey, kWheel}) {
+      SCOPED_TRACE(std::string(stepper.name) + (input == kKey ? ": key" : ": wheel") + ", taken out");
+      stepping->setMouseEnabled(true);
+      startAt(stepping, 0.5f);
+      stepping->remember();  // kept for the checks after the frame let it go
+      listener.onChange = [&](CControl* changed) { frame->removeView(changed, true); };
+      VstKeyCode up{0, VKEY_UP, 0};
+      EXPECT_TRUE(input == kKey ? stepping->onKeyDown(up) == 1 : stepping->onWheel(context, CPoint(50, 40), 1.0f));
+      listener.onChange = nullptr;
+      EXPECT_EQ(listener.changes, 1);
+      EXPECT_EQ(frame->edits, "b7;");
+      EXPECT_EQ(stepping->getFrame(), nullptr);
+      if (input == kKey)
+        frame->addView(stepping);  // takes over the test's reference, for the wheel
+      else
+        stepping->forget();
     }
   }
 }

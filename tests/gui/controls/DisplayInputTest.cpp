@@ -8,7 +8,6 @@
 
 #include <windows.h>
 
-#include <atomic>
 #include <string>
 #include <vector>
 
@@ -207,14 +206,9 @@ TEST(DisplayLife, TheHostClosesTheEditorFromTheSplashScreensNotification) {
       picture = makeSplashPicture(*frame);
       frame->addView(new RecordedSplash(session.editor, picture, destroyed));
     }));
-    std::atomic<bool> closed{false};
-    session.host.onCall = [&](const PluginHost::Call& call, void*) -> VstIntPtr {
-      if (call.opcode == audioMasterAutomate && call.index == kSplashTag && call.opt == closingValue && !closed) {
-        closed = true;
-        session.closeEditor();
-      }
-      return 0;
-    };
+    session.closeFromCall([&](const PluginHost::Call& call) {
+      return call.opcode == audioMasterAutomate && call.index == kSplashTag && call.opt == closingValue;
+    });
     InputDriver script;
     script.moveTo(session.screen(25, 20)).click();
     if (closingValue == 0.0f) {
@@ -222,7 +216,7 @@ TEST(DisplayLife, TheHostClosesTheEditorFromTheSplashScreensNotification) {
           .moveTo(session.screen(100, 50))
           .click();
     }
-    EXPECT_TRUE(script.waitUntil([&] { return closed.load(); }).run());
+    EXPECT_TRUE(script.waitUntil([&] { return session.closedByHost(); }).run());
     EXPECT_TRUE(destroyed);
     EXPECT_EQ(session.frame(), nullptr);
     EXPECT_FALSE(IsWindow(session.frameWindow()));

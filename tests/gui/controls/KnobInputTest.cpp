@@ -6,7 +6,6 @@
 
 #include <windows.h>
 
-#include <atomic>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -15,6 +14,7 @@
 #include "CKnob.h"
 #include "EditorHarness.h"
 #include "InputDriver.h"
+#include "WatchedControl.h"
 
 using namespace VSTGUI;
 
@@ -25,90 +25,19 @@ constexpr long kTag = 4;
 const CRect kKnobSize(100, 100, 180, 180);
 constexpr int kCentreX = 140, kCentreY = 140;
 
-// What the knob's tracking loop saw, kept outside the knob so that the test
-// can read it after the knob is gone. Counters are read by the input
-// driver's thread.
-struct KnobRecord {
-  std::atomic<int> turns{0};
-  std::atomic<int> shiftTurns{0};
-  // The pointer as the loop last read it, in the editor's coordinates.
-  std::atomic<int> seenH{-1}, seenV{-1};
-  bool tracking = false;
-  bool destroyed = false;
-  bool destroyedWhileTracking = false;
-};
-
 // A line-handle knob that records what its tracking loop reads: the pointer,
-// and in each idle turn whether Shift is down (read the way the loop reads
-// it, on the same thread).
-class WatchedKnob : public CKnob {
- public:
-  WatchedKnob(CControlListener* listener, KnobRecord& record)
-      : CKnob(kKnobSize, listener, kTag, nullptr, nullptr), record(record) {}
-  ~WatchedKnob() override {
-    record.destroyed = true;
-    record.destroyedWhileTracking = record.tracking;
-  }
-  void mouse(CDrawContext* context, CPoint& where, long buttons) override {
-    const HandlerScope keep(this);
-    record.tracking = true;
-    CKnob::mouse(context, where, buttons);
-    record.tracking = false;
-  }
-  void getMouseLocation(CDrawContext* context, CPoint& point) override {
-    CKnob::getMouseLocation(context, point);
-    record.seenH = point.h;
-    record.seenV = point.v;
-  }
-  void doIdle() override {
-    ++record.turns;
-    if (GetAsyncKeyState(VK_SHIFT) & 0x8000) ++record.shiftTurns;
-    CKnob::doIdle();
-  }
+// and in each idle turn whether Shift is down.
+using WatchedKnob = Watched<CKnob>;
 
- private:
-  KnobRecord& record;
-};
-
-// Keeps the cursor inside a window for a drag with a modifier held. Under
-// Wine's X11 driver each move of an unclipped cursor grabs and releases the
-// X pointer, after which Wine takes the state of Shift, Control and Alt from
-// the X server's keymap, which never saw keys sent with SendInput: a held
-// Shift would read as up from the first move on. A clipped cursor moves
-// without that grab. Clipping takes the pointer grab once, before the keys.
-class ClippedCursor {
- public:
-  explicit ClippedCursor(HWND window) {
-    SetForegroundWindow(window);
-    GetWindowRect(window, &area);
-    ClipCursor(&area);
-    pumpMessages();
-  }
-  ~ClippedCursor() {
-    ClipCursor(nullptr);
-    pumpMessages();
-  }
-  ClippedCursor(const ClippedCursor&) = delete;
-  ClippedCursor& operator=(const ClippedCursor&) = delete;
-
-  // Wine clips only with XInput2: the 32-bit driver needs the i386 library
-  // (libxi6:i386), without which the clip falls back to the whole screen.
-  bool holds() const {
-    RECT now{};
-    return GetClipCursor(&now) && EqualRect(&now, &area);
-  }
-
- private:
-  RECT area{};
-};
+WatchedKnob* makeKnob(ControlRecord& record, CControlListener* listener) {
+  return new WatchedKnob(record, kKnobSize, listener, kTag, nullptr, nullptr);
+}
 
 class KnobInputTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(harness.open([this](CFrame* frame) {
-      knob = new WatchedKnob(harness.editor, record);
-      frame->addView(knob);
-    }));
+    knob = harness.openControl([this](CFrame*) { return makeKnob(record, harness.editor); });
+    ASSERT_NE(knob, nullptr);
   }
   void TearDown() override { knobMode = 0; }
   // A fresh start for each case: knob mode and value, nothing recorded.
@@ -120,16 +49,11 @@ class KnobInputTest : public ::testing::Test {
     harness.host.clearCalls();
   }
   POINT centre(int dx = 0, int dy = 0) const { return harness.screen(kCentreX + dx, kCentreY + dy); }
-  float lastAutomation() const {
-    float value = NAN;
-    for (const PluginHost::Call& call : harness.host.calls())
-      if (call.opcode == audioMasterAutomate && call.index == kTag) value = call.opt;
-    return value;
-  }
+  float lastAutomation() const { return harness.lastAutomation(kTag); }
   bool heard(float value) const { return std::fabs(lastAutomation() - value) < 1e-4f; }
   bool beganEditing() const { return harness.calls(audioMasterBeginEdit, kTag) > 0; }
 
-  KnobRecord record;  // outlives the harness, whose end destroys the knob
+  ControlRecord record;  // outlives the harness, whose end destroys the knob
   EditorHarness harness{CRect(0, 0, 300, 200)};
   WatchedKnob* knob = nullptr;
 };
@@ -178,7 +102,7 @@ TEST_F(KnobInputTest, DragsFollowTheModeTheKeysAndThePointer) {
     for (size_t i = 1; i < c.path.size(); ++i) {
       const Stop& stop = c.path[i];
       input.moveBy(stop.dx - c.path[i - 1].dx, stop.dy - c.path[i - 1].dy, 5).waitUntil([this, &stop] {
-        return record.seenH == kCentreX + stop.dx && record.seenV == kCentreY + stop.dy;
+        return record.pointerH == kCentreX + stop.dx && record.pointerV == kCentreY + stop.dy;
       });
       if (!std::isnan(stop.value)) input.waitUntil([this, &stop] { return heard(stop.value); });
     }
@@ -194,7 +118,7 @@ TEST_F(KnobInputTest, DragsFollowTheModeTheKeysAndThePointer) {
     EXPECT_NEAR(knob->getValue(), c.path.back().value, 1e-4);
     EXPECT_EQ(harness.calls(audioMasterBeginEdit, kTag), 1);
     EXPECT_EQ(harness.calls(audioMasterEndEdit, kTag), 1);
-    EXPECT_FALSE(record.tracking);
+    EXPECT_FALSE(record.handling);
   }
 }
 
@@ -237,14 +161,7 @@ TEST_F(KnobInputTest, ShiftPressedHalfwayMakesTheRestFinerWithoutAJump) {
 
 TEST_F(KnobInputTest, ControlClickResetsWithoutTracking) {
   startAt(0, 0.25f);
-  ASSERT_TRUE(InputDriver()
-                  .moveTo(centre(30, 0))  // 5/6 if it were a circular drag
-                  .keyDown(VK_CONTROL)
-                  .press()
-                  .waitUntil([this] { return harness.calls(audioMasterEndEdit, kTag) > 0; })
-                  .release()
-                  .keyUp(VK_CONTROL)
-                  .run());
+  ASSERT_TRUE(harness.controlClick(kCentreX + 30, kCentreY, kTag));  // 5/6 if it were a circular drag
   EXPECT_EQ(knob->getValue(), 0.5f);
   EXPECT_EQ(lastAutomation(), 0.5f);
   EXPECT_EQ(record.turns.load(), 0);
@@ -265,7 +182,7 @@ TEST_F(KnobInputTest, AReleaseOutsideTheWindowEndsTheDrag) {
                   .release()
                   .run())
       << "heard " << lastAutomation();
-  EXPECT_FALSE(record.tracking);
+  EXPECT_FALSE(record.handling);
   EXPECT_NEAR(knob->getValue(), 0.75f, 1e-4);
   EXPECT_EQ(harness.calls(audioMasterBeginEdit, kTag), 1);
   EXPECT_EQ(harness.calls(audioMasterEndEdit, kTag), 1);
@@ -307,37 +224,19 @@ TEST(KnobLife, TheHostClosesTheEditorUnderARunningDrag) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    KnobRecord life;
+    ControlRecord life;
     EditorHarness session(CRect(0, 0, 300, 200));
-    ASSERT_TRUE(session.open([&](CFrame* frame) { frame->addView(new WatchedKnob(session.editor, life)); }));
+    ASSERT_NE(session.openControl([&](CFrame*) { return makeKnob(life, session.editor); }), nullptr);
     session.host.dispatch(effSetEditKnobMode, 0, c.mode);
-    std::atomic<bool> closed{false};
-    session.host.onCall = [&](const PluginHost::Call& call, void*) -> VstIntPtr {
-      // After the drag has moved the knob at least once.
-      if (call.opcode == audioMasterIdle && !closed && session.calls(audioMasterAutomate, kTag) > 0) {
-        closed = true;
-        if (c.closesEffect)
-          session.closeEffect();
-        else
-          session.closeEditor();
-      }
-      return 0;
-    };
-    EXPECT_TRUE(InputDriver()
-                    .moveTo(session.screen(kCentreX, kCentreY - 30))
-                    .press()
-                    .waitUntil([&] { return session.calls(audioMasterBeginEdit, kTag) > 0; })
-                    .moveBy(30, 30, 6)
-                    .waitUntil([&] { return closed.load(); })
-                    .release()
-                    .run());
+    // After the drag has moved the knob at least once.
+    session.closeFromCall(
+        [&](const PluginHost::Call& call) {
+          return call.opcode == audioMasterIdle && session.calls(audioMasterAutomate, kTag) > 0;
+        },
+        c.closesEffect);
+    EXPECT_TRUE(session.dragUntilClosedByHost(kCentreX, kCentreY - 30, 30, 30, kTag));
     knobMode = 0;
-    EXPECT_TRUE(closed);
-    EXPECT_TRUE(life.destroyed);
-    EXPECT_FALSE(life.destroyedWhileTracking);
-    EXPECT_FALSE(IsWindow(session.frameWindow()));
-    EXPECT_EQ(session.calls(audioMasterBeginEdit, kTag), 1);
-    EXPECT_EQ(session.calls(audioMasterEndEdit, kTag), 1);
+    expectGoneAfterOneGesture(session, life, kTag);
   }
 }
 

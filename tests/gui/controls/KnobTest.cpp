@@ -1,7 +1,9 @@
 // Knobs on a stand-alone frame: construction, the angle geometry both ways,
-// arrow keys and the wheel, clicks without a held button (one turn of the
-// tracking loop), the rim-point dirty rule, and the pictures: film-strip
+// clicks without a held button (one turn of the tracking loop), the
+// rim-point dirty rule (also for the wheel), and the pictures: film-strip
 // frames for every kind of value, the line handle and the bitmap handle.
+// The arrow keys and the wheel's steps are tested with the sliders' in
+// ControlTest.cpp.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -175,53 +177,6 @@ TEST_F(KnobTest, APointGivesTheValueAtItsAngleAndTheGapSnapsToTheNearerEnd) {
     EXPECT_NEAR(knob->valueFromPoint(point), -10 + 40 * step, 0.4) << step;
   }
   mirrored->forget();
-}
-
-TEST_F(KnobTest, ArrowKeysAndTheWheelStepByTheIncrementInOneGestureEach) {
-  enum Input { kKey, kWheel };
-  struct Case {
-    const char* name;
-    Input input;
-    unsigned char virt;  // key
-    unsigned char modifier;
-    float distance;  // wheel
-    bool mouseEnabled;
-    float from, to;
-    long result;  // the wheel: 1 for true
-    int heard;
-  } cases[] = {
-      {"up, clamped at the maximum", kKey, VKEY_UP, 0, 0, true, 0.95f, 1.0f, 1, 1},
-      {"right", kKey, VKEY_RIGHT, 0, 0, true, 0.5f, 0.6f, 1, 1},
-      {"down with Shift", kKey, VKEY_DOWN, MODIFIER_SHIFT, 0, true, 0.5f, 0.49f, 1, 1},
-      {"left, clamped at the minimum", kKey, VKEY_LEFT, 0, 0, true, 0.05f, 0.0f, 1, 1},
-      {"up at the maximum changes nothing", kKey, VKEY_UP, 0, 0, true, 1.0f, 1.0f, 1, 0},
-      {"left while the mouse is disabled", kKey, VKEY_LEFT, 0, 0, false, 0.5f, 0.4f, 1, 1},
-      {"another key", kKey, VKEY_TAB, 0, 0, true, 0.5f, 0.5f, -1, 0},
-      {"a character key", kKey, 0, 0, 0, true, 0.5f, 0.5f, -1, 0},
-      {"one notch up", kWheel, 0, 0, 1, true, 0.5f, 0.6f, 1, 1},
-      {"three notches down", kWheel, 0, 0, -3, true, 0.5f, 0.2f, 1, 1},
-      {"past the maximum", kWheel, 0, 0, 2, true, 0.95f, 1.0f, 1, 1},
-      {"the mouse disabled", kWheel, 0, 0, 1, false, 0.5f, 0.5f, 0, 0},
-  };
-  for (const Case& c : cases) {
-    knob->setMouseEnabled(c.mouseEnabled);
-    startAt(knob, c.from);
-    long result;
-    if (c.input == kKey) {
-      VstKeyCode key{0, c.virt, c.modifier};
-      result = knob->onKeyDown(key);
-    } else {
-      result = knob->onWheel(context, CPoint(40, 40), c.distance) ? 1 : 0;
-    }
-    EXPECT_EQ(result, c.result) << c.name;
-    EXPECT_NEAR(knob->getValue(), c.to, 1e-6) << c.name;
-    EXPECT_EQ(listener.changes, c.heard) << c.name;
-    EXPECT_EQ(frame->edits, c.heard ? "b5;e5;" : "") << c.name;
-    if (c.heard) {
-      // Keys carry no context; the wheel carries its own.
-      EXPECT_EQ(listener.contexts.back(), c.input == kKey ? nullptr : context) << c.name;
-    }
-  }
 }
 
 // With no button held, a click runs one turn of the tracking loop: circular

@@ -6,7 +6,6 @@
 
 #include <windows.h>
 
-#include <atomic>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -19,6 +18,7 @@
 #include "InputDriver.h"
 #include "RecordingListener.h"
 #include "TestFrame.h"
+#include "WatchedControl.h"
 
 using namespace VSTGUI;
 
@@ -168,42 +168,16 @@ TEST_F(OnOffButtonTest, ItShowsTheUpperHalfForZeroAndTheLowerHalfForAnythingElse
   bare->forget();
 }
 
-// What a button's click looked like, kept outside the button so that the
-// test can read it after the button is gone.
-struct ButtonRecord {
-  bool clicking = false;
-  bool destroyed = false;
-  bool destroyedWhileClicking = false;
-};
-
-class WatchedButton : public COnOffButton {
- public:
-  WatchedButton(const CRect& size, CControlListener* listener, CBitmap* halves, int32_t style, ButtonRecord& record)
-      : COnOffButton(size, listener, kTag, halves, style), record(record) {}
-  ~WatchedButton() override {
-    record.destroyed = true;
-    record.destroyedWhileClicking = record.clicking;
-  }
-  void mouse(CDrawContext* context, CPoint& where, long buttons) override {
-    const HandlerScope keep(this);
-    record.clicking = true;
-    COnOffButton::mouse(context, where, buttons);
-    record.clicking = false;
-  }
-
- private:
-  ButtonRecord& record;
-};
+using WatchedButton = Watched<COnOffButton>;
 
 TEST(OnOffButtonInput, ARealClickTogglesAndShowsTheOtherHalf) {
   CBitmap* halves = makeFilmStrip(40, 40, 2);
-  ButtonRecord record;
+  ControlRecord record;
   EditorHarness harness(CRect(0, 0, 100, 80));
-  WatchedButton* button = nullptr;
-  ASSERT_TRUE(harness.open([&](CFrame* frame) {
-    button = new WatchedButton(CRect(20, 20, 60, 60), harness.editor, halves, kNotifyAfterIdle, record);
-    frame->addView(button);
-  }));
+  WatchedButton* button = harness.openControl([&](CFrame*) {
+    return new WatchedButton(record, CRect(20, 20, 60, 60), harness.editor, kTag, halves, kNotifyAfterIdle);
+  });
+  ASSERT_NE(button, nullptr);
   const auto shows = [&](int half) {
     const CColor shown = windowPixel(harness.frameWindow(), 40, 40);
     return frameOfColor(shown.red << 16 | shown.green << 8 | shown.blue) == half;
@@ -248,27 +222,19 @@ TEST(OnOffButtonLife, TheHostClosesTheEditorFromTheIdleStepOfAClick) {
   CBitmap* halves = makeFilmStrip(40, 40, 2);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    ButtonRecord life;
+    ControlRecord life;
     EditorHarness session(CRect(0, 0, 100, 80));
-    ASSERT_TRUE(session.open([&](CFrame* frame) {
-      frame->addView(new WatchedButton(CRect(20, 20, 60, 60), session.editor, halves, c.style, life));
-    }));
+    ASSERT_NE(session.openControl([&](CFrame*) {
+      return new WatchedButton(life, CRect(20, 20, 60, 60), session.editor, kTag, halves, c.style);
+    }),
+              nullptr);
     // The editor's idle step gives the host its idle only every 100 ms.
     session.editor->idleDue() = 0;
-    std::atomic<bool> closed{false};
-    session.host.onCall = [&](const PluginHost::Call& call, void*) -> VstIntPtr {
-      if (call.opcode == audioMasterIdle && !closed) {
-        closed = true;
-        if (c.closesEffect)
-          session.closeEffect();
-        else
-          session.closeEditor();
-      }
-      return 0;
-    };
-    EXPECT_TRUE(InputDriver().moveTo(session.screen(40, 40)).click().waitUntil([&] { return closed.load(); }).run());
+    session.closeFromCall([](const PluginHost::Call& call) { return call.opcode == audioMasterIdle; }, c.closesEffect);
+    EXPECT_TRUE(
+        InputDriver().moveTo(session.screen(40, 40)).click().waitUntil([&] { return session.closedByHost(); }).run());
     EXPECT_TRUE(life.destroyed);
-    EXPECT_FALSE(life.destroyedWhileClicking);
+    EXPECT_FALSE(life.destroyedWhileHandling);
     EXPECT_FALSE(IsWindow(session.frameWindow()));
     EXPECT_EQ(session.calls(audioMasterBeginEdit, kTag), c.gestures);
     EXPECT_EQ(session.calls(audioMasterAutomate, kTag), c.gestures);

@@ -2,14 +2,14 @@
 // constructor forms, every direction, through the slider's off-screen
 // surface and straight into the context), what shows through transparent
 // parts, the surface's life with the slider's membership in a container,
-// keys, the wheel and Control+click, a track that is not positive, and real
-// drags in a real editor.
+// Control+click, a track that is not positive, and real drags (Shift
+// halfway included) and wheel turns in a real editor. The arrow keys and
+// the wheel's steps are tested with the knob's in ControlTest.cpp.
 #include <gtest/gtest.h>
 
 #include <windows.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -23,6 +23,7 @@
 #include "InputDriver.h"
 #include "RecordingListener.h"
 #include "TestFrame.h"
+#include "WatchedControl.h"
 
 using namespace VSTGUI;
 
@@ -88,18 +89,7 @@ class SliderTest : public ::testing::Test {
   }
 
   // Where the handle's colour lies on the surface (empty when nowhere).
-  CRect handleOnSurface() const {
-    CRect found(surface.width(), surface.height(), 0, 0);
-    for (int y = 0; y < surface.height(); ++y)
-      for (int x = 0; x < surface.width(); ++x) {
-        if (surface.pixel(x, y) != kHandle) continue;
-        if (x < found.left) found.left = x;
-        if (y < found.top) found.top = y;
-        if (x + 1 > found.right) found.right = x + 1;
-        if (y + 1 > found.bottom) found.bottom = y + 1;
-      }
-    return found.left < found.right ? found : CRect();
-  }
+  CRect handleOnSurface() const { return surface.boundsOf(kHandle); }
 
   TestSurface surface{200, 150, kWhite};
   TestFrame* frame = nullptr;
@@ -271,61 +261,6 @@ TEST_F(SliderTest, ConstructionNamesAndTheHandlesReferences) {
   EXPECT_EQ(horizontalTrack->getReferenceCount(), 1);
 }
 
-// Each case starts from a drawn slider at from; keys have no context, the
-// wheel has the one it came with.
-TEST_F(SliderTest, KeysAndTheWheelStepByTheIncrement) {
-  TestSlider* slider = make(kHorizontalTrack, kSliderFromLeft, &listener);
-  frame->addView(slider);
-  struct Case {
-    const char* name;
-    bool wheel;
-    uint8_t key, modifier;  // keys
-    float distance;         // the wheel
-    bool mouseEnabled;
-    float from, to;
-    long answer;
-    bool heard;
-    float minimum = 0.0f, maximum = 1.0f;
-  } cases[] = {
-      {"up", false, VKEY_UP, 0, 0, true, 0.5f, 0.6f, 1, true},
-      {"right", false, VKEY_RIGHT, 0, 0, true, 0.5f, 0.6f, 1, true},
-      {"left", false, VKEY_LEFT, 0, 0, true, 0.5f, 0.4f, 1, true},
-      {"down with Shift", false, VKEY_DOWN, MODIFIER_SHIFT, 0, true, 0.5f, 0.49f, 1, true},
-      {"up stops at the maximum", false, VKEY_UP, 0, 0, true, 0.95f, 1.0f, 1, true},
-      {"left at the minimum changes nothing", false, VKEY_LEFT, 0, 0, true, 0.0f, 0.0f, 1, false},
-      {"keys with the mouse disabled", false, VKEY_UP, 0, 0, false, 0.5f, 0.6f, 1, true},
-      {"another key", false, VKEY_TAB, 0, 0, true, 0.5f, 0.5f, -1, false},
-      {"the wheel up", true, 0, 0, 1.0f, true, 0.5f, 0.6f, 1, true},
-      {"the wheel two down", true, 0, 0, -2.0f, true, 0.5f, 0.3f, 1, true},
-      {"the wheel with the mouse disabled", true, 0, 0, 1.0f, false, 0.5f, 0.5f, 0, false},
-      {"equal bounds hold the value", false, VKEY_UP, 0, 0, true, 0.3f, 0.3f, 1, false, 0.3f, 0.3f},
-      {"equal bounds hold the value under the wheel", true, 0, 0, -3.0f, true, 0.3f, 0.3f, 1, false, 0.3f, 0.3f},
-  };
-  for (const Case& c : cases) {
-    slider->setMouseEnabled(c.mouseEnabled);
-    slider->setMin(c.minimum);
-    slider->setMax(c.maximum);
-    slider->setValue(c.from);
-    slider->draw(context);
-    frame->edits.clear();
-    listener.changes = 0;
-    long answer;
-    if (c.wheel) {
-      answer = slider->onWheel(context, CPoint(50, 20), c.distance);
-    } else {
-      VstKeyCode key{0, c.key, c.modifier};
-      answer = slider->onKeyDown(key);
-    }
-    EXPECT_EQ(answer, c.answer) << c.name;
-    EXPECT_FLOAT_EQ(slider->getValue(), c.to) << c.name;
-    EXPECT_EQ(listener.changes, c.heard ? 1 : 0) << c.name;
-    EXPECT_EQ(frame->edits, c.heard ? "b7;e7;" : "") << c.name;
-    if (c.heard) {
-      EXPECT_EQ(listener.contexts.back(), c.wheel ? context : nullptr) << c.name;
-    }
-  }
-}
-
 // Nobody holds a button during this test: a click handed to mouse() finds
 // the button already released, as a very short click would.
 TEST_F(SliderTest, ATrackThatIsNotPositiveDrawsAndResetsButNeverDrags) {
@@ -448,56 +383,36 @@ class SliderInputTest : public ::testing::Test {
   }
 
   CSlider* open(bool vertical, int32_t style, bool freeClick, float value, float minimum) {
-    CSlider* made = nullptr;
-    EXPECT_TRUE(harness.open([&](CFrame* frame) {
+    return harness.openControl([&](CFrame* frame) {
       if (pictures.empty()) {
         pictures = {makeSolid(*frame, 130, 30, kTrack), makeSolid(*frame, 10, 20, kHandle),
                     makeSolid(*frame, 30, 100, kTrack), makeSolid(*frame, 20, 10, kHandle)};
       }
+      CSlider* made;
       if (vertical)
-        made = new CVerticalSlider(CRect(150, 0, 180, 100), harness.editor, kTag, CPoint(5, 0), 100, pictures[3],
-                                   pictures[2], CPoint(0, 0), style);
+        made = new Watched<CVerticalSlider>(record, CRect(150, 0, 180, 100), harness.editor, kTag, CPoint(5, 0), 100,
+                                            pictures[3], pictures[2], CPoint(0, 0), style);
       else
-        made = new CHorizontalSlider(CRect(10, 20, 140, 50), harness.editor, kTag, CPoint(5, 5), 110, pictures[1],
-                                     pictures[0], CPoint(0, 0), style);
+        made = new Watched<CHorizontalSlider>(record, CRect(10, 20, 140, 50), harness.editor, kTag, CPoint(5, 5), 110,
+                                              pictures[1], pictures[0], CPoint(0, 0), style);
       made->setFreeClick(freeClick);
       made->setValue(value);
       made->setMin(minimum);
-      frame->addView(made);
-    }));
-    harness.host.clearCalls();
-    return made;
+      return made;
+    });
   }
-  std::vector<float> automation() const {
-    std::vector<float> values;
-    for (const PluginHost::Call& call : harness.host.calls())
-      if (call.opcode == audioMasterAutomate && call.index == kTag) values.push_back(call.opt);
-    return values;
-  }
-  bool lastAutomationNear(float value) const {
-    const std::vector<float> values = automation();
-    return !values.empty() && std::fabs(values.back() - value) < 1e-5f;
-  }
+  std::vector<float> automation() const { return harness.automation(kTag); }
+  bool lastAutomationNear(float value) const { return std::fabs(harness.lastAutomation(kTag) - value) < 1e-5f; }
   bool began() const { return harness.calls(audioMasterBeginEdit, kTag) > 0; }
   bool ended() const { return harness.calls(audioMasterEndEdit, kTag) > 0; }
   // The frame's picture after its next idle step, at a point of the frame.
-  bool showsHandleAt(int x, int y) {
-    return pumpUntil([&] {
-      harness.editor->idleDue() = 0;
-      harness.host.dispatch(effEditIdle);
-      return windowPixel(harness.frameWindow(), x, y) == rgb(kHandle);
-    });
-  }
+  bool showsHandleAt(int x, int y) { return harness.showsAfterIdle(x, y, rgb(kHandle)); }
 
+  ControlRecord record;  // outlives the harness, whose end destroys the slider
   EditorHarness harness{CRect(0, 0, 200, 100)};
   std::vector<CBitmap*> pictures;
 };
 
-// Under Wine on a virtual X display a modifier key sent with SendInput
-// stays down only until the pointer moves (Wine takes the modifiers from
-// the X server, which never saw the key), so Shift held during a moving
-// drag cannot be sent for real; the fine mode is covered by
-// TheDragTurnsThePointerIntoValues above.
 TEST_F(SliderInputTest, DragsMapThePointerOntoTheTrack) {
   struct Case {
     const char* name;
@@ -522,6 +437,7 @@ TEST_F(SliderInputTest, DragsMapThePointerOntoTheTrack) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     CSlider* slider = open(c.vertical, c.style, c.freeClick, c.start, c.minimum);
+    ASSERT_NE(slider, nullptr);
     auto at = [&](int along) { return c.vertical ? harness.screen(165, along) : harness.screen(along, 35); };
     const int dx = c.vertical ? 0 : c.move, dy = c.vertical ? c.move : 0;
     InputDriver script;
@@ -552,8 +468,47 @@ TEST_F(SliderInputTest, DragsMapThePointerOntoTheTrack) {
   }
 }
 
+// Shift pressed halfway through a drag makes the rest zoomFactor (10) times
+// finer from the value at that moment; once it is let go, the handle is back
+// under the pointer. The cursor is clipped to the host window, so that Wine
+// keeps the key held through the moves.
+TEST_F(SliderInputTest, ShiftPressedHalfwayDragsFinerFromTheValueThen) {
+  CSlider* slider = open(false, kSliderFromLeft, true, 0.0f, 0.0f);
+  ASSERT_NE(slider, nullptr);
+  const ClippedCursor clip(harness.hostWindow());
+  ASSERT_TRUE(clip.holds());
+  ASSERT_TRUE(InputDriver()
+                  .moveTo(harness.screen(39, 35))
+                  .press()
+                  .waitUntil([&] { return lastAutomationNear(0.2f); })
+                  .moveBy(30, 0, 3)
+                  .waitUntil([&] { return lastAutomationNear(0.5f); })
+                  .keyDown(VK_SHIFT)
+                  .waitUntil([&] { return record.shiftTurns > 0; })
+                  .moveBy(20, 0, 2)  // 0.7 at full speed
+                  .waitUntil([&] { return lastAutomationNear(0.52f); })
+                  .moveBy(-40, 0, 4)  // 0.3 at full speed
+                  .waitUntil([&] { return lastAutomationNear(0.48f); })
+                  .keyUp(VK_SHIFT)
+                  .waitUntil([&] { return lastAutomationNear(0.3f); })
+                  .release()
+                  .waitUntil([&] { return ended(); })
+                  .run())
+      << "heard " << harness.lastAutomation(kTag);
+  // Nothing beyond the fine range was heard on the way.
+  for (float value : automation()) {
+    EXPECT_GE(value, 0.2f - 1e-5f);
+    EXPECT_LE(value, 0.52f + 1e-5f);
+  }
+  EXPECT_NEAR(slider->getValue(), 0.3f, 1e-5f);
+  EXPECT_EQ(harness.calls(audioMasterBeginEdit, kTag), 1);
+  EXPECT_EQ(harness.calls(audioMasterEndEdit, kTag), 1);
+  EXPECT_TRUE(showsHandleAt(49, 35));
+}
+
 TEST_F(SliderInputTest, AClickBesideTheHandleDoesNothingWithoutFreeClick) {
   CSlider* slider = open(false, kSliderFromLeft, false, 0.2f, 0.0f);  // the handle at 35 to 45
+  ASSERT_NE(slider, nullptr);
   ASSERT_TRUE(InputDriver().moveTo(harness.screen(80, 35)).press().pause(150).moveBy(20, 0, 2).release().run());
   EXPECT_EQ(harness.calls(audioMasterBeginEdit, kTag), 0);
   EXPECT_TRUE(automation().empty());
@@ -571,6 +526,7 @@ TEST_F(SliderInputTest, AWheelNotchStepsByTheIncrementAndATenthWithShift) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     CSlider* slider = open(false, kSliderFromLeft, true, 0.5f, 0.0f);
+    ASSERT_NE(slider, nullptr);
     InputDriver script;
     script.moveTo(harness.screen(60, 35));
     if (c.shift) script.keyDown(VK_SHIFT).pause(100);
@@ -585,61 +541,22 @@ TEST_F(SliderInputTest, AWheelNotchStepsByTheIncrementAndATenthWithShift) {
   }
 }
 
-// What a slider's life looked like, read after the slider is gone.
-struct SliderLife {
-  bool tracking = false;
-  bool destroyed = false;
-  bool destroyedWhileTracking = false;
-};
-
-class LifeSlider : public CHorizontalSlider {
- public:
-  LifeSlider(CControlListener* listener, SliderLife& life)
-      : CHorizontalSlider(CRect(10, 20, 140, 50), listener, kTag, CPoint(5, 5), 110, nullptr, nullptr, CPoint(0, 0)),
-        life(life) {}
-  ~LifeSlider() override {
-    life.destroyed = true;
-    life.destroyedWhileTracking = life.tracking;
-  }
-  void mouse(CDrawContext* context, CPoint& where, long buttons) override {
-    const HandlerScope handling(this);  // so that the record outlives the handler
-    life.tracking = true;
-    CHorizontalSlider::mouse(context, where, buttons);
-    life.tracking = false;
-  }
-
- private:
-  SliderLife& life;
-};
-
 // The host closes the editor from the idle step that the drag's loop runs:
 // the slider outlives its own handler, its surface goes with the frame,
 // and the host hears one end of the one gesture.
 TEST(SliderLifeTest, TheHostClosesTheEditorDuringADrag) {
-  SliderLife life;
+  ControlRecord life;
   EditorHarness session(CRect(0, 0, 200, 100));
-  ASSERT_TRUE(session.open([&](CFrame* frame) { frame->addView(new LifeSlider(session.editor, life)); }));
-  std::atomic<bool> closed{false};
-  session.host.onCall = [&](const PluginHost::Call& call, void*) -> VstIntPtr {
-    if (call.opcode == audioMasterIdle && session.calls(audioMasterAutomate, kTag) > 0 && !closed) {
-      closed = true;
-      session.closeEditor();
-    }
-    return 0;
-  };
-  EXPECT_TRUE(InputDriver()
-                  .moveTo(session.screen(40, 35))
-                  .press()
-                  .waitUntil([&] { return session.calls(audioMasterBeginEdit, kTag) > 0; })
-                  .moveBy(30, 0, 4)
-                  .waitUntil([&] { return closed.load(); })
-                  .release()
-                  .run());
-  EXPECT_TRUE(life.destroyed);
-  EXPECT_FALSE(life.destroyedWhileTracking);
-  EXPECT_FALSE(IsWindow(session.frameWindow()));
-  EXPECT_EQ(session.calls(audioMasterBeginEdit, kTag), 1);
-  EXPECT_EQ(session.calls(audioMasterEndEdit, kTag), 1);
+  ASSERT_NE(session.openControl([&](CFrame*) {
+    return new Watched<CHorizontalSlider>(life, CRect(10, 20, 140, 50), session.editor, kTag, CPoint(5, 5), 110,
+                                          nullptr, nullptr, CPoint(0, 0));
+  }),
+            nullptr);
+  session.closeFromCall([&](const PluginHost::Call& call) {
+    return call.opcode == audioMasterIdle && session.calls(audioMasterAutomate, kTag) > 0;
+  });
+  EXPECT_TRUE(session.dragUntilClosedByHost(40, 35, 30, 0, kTag));
+  expectGoneAfterOneGesture(session, life, kTag);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -138,13 +139,26 @@ TEST_F(SwitchTest, EachValueShowsItsFrame) {
     control->forget();
     picture->forget();
   }
-  // NaN shows the first frame of a switch.
+  // NaN shows the first frame of a switch, and so does a frame height below
+  // zero (which would read above the strip).
   CBitmap* picture = strip(30, 3);
-  CControl* control = verticalSwitch()(picture);
-  control->setValue(kNaN);
-  control->draw(context);
-  EXPECT_EQ(surface.pixel(15, 15), kFrame[0]);
-  control->forget();
+  struct Odd {
+    const char* name;
+    CControl* control;
+    float value;
+  } odd[] = {
+      {"NaN", verticalSwitch()(picture), kNaN},
+      {"a negative frame height", new CVerticalSwitch(kSize, nullptr, kTag, 3, -30, 3, picture, CPoint(0, 0)), 1.0f},
+      {"a negative frame height, horizontal",
+       new CHorizontalSwitch(kSize, nullptr, kTag, 3, -30, 3, picture, CPoint(0, 0)), 0.5f},
+  };
+  for (const Odd& o : odd) {
+    surface.fill(kUnder);
+    o.control->setValue(o.value);
+    o.control->draw(context);
+    EXPECT_EQ(surface.pixel(15, 15), kFrame[0]) << o.name;
+    o.control->forget();
+  }
   picture->forget();
 }
 
@@ -366,35 +380,18 @@ TEST_F(SwitchTest, ARockerWithoutAListenerOrMouseStillComesToRest) {
 // so that its values reach the host as automation.
 class SwitchInputTest : public ::testing::Test {
  protected:
-  CControl* open(const std::function<CControl*(CFrame*)>& make) {
-    CControl* made = nullptr;
-    EXPECT_TRUE(harness.open([&](CFrame* frame) {
-      made = make(frame);
-      frame->addView(made);
-    }));
-    harness.host.clearCalls();
-    return made;
-  }
   // The values the host heard for the control, each run of repeats once: a
   // tracking loop reports a value again on every turn until the frame has
   // drawn it.
   std::vector<float> automation() const {
-    std::vector<float> values;
-    for (const PluginHost::Call& call : harness.host.calls())
-      if (call.opcode == audioMasterAutomate && call.index == kTag && (values.empty() || values.back() != call.opt))
-        values.push_back(call.opt);
+    std::vector<float> values = harness.automation(kTag);
+    values.erase(std::unique(values.begin(), values.end()), values.end());
     return values;
   }
   bool heard(size_t count) const { return automation().size() >= count; }
   int ends() const { return harness.calls(audioMasterEndEdit, kTag); }
   // The frame's picture after its next idle step, at a point of the frame.
-  bool shows(int x, int y, uint32_t colour) {
-    return pumpUntil([&] {
-      harness.editor->idleDue() = 0;
-      harness.host.dispatch(effEditIdle);
-      return windowPixel(harness.frameWindow(), x, y) == rgb(colour);
-    });
-  }
+  bool shows(int x, int y, uint32_t colour) { return harness.showsAfterIdle(x, y, rgb(colour)); }
   // The same, read from the input driver's thread while a loop runs; the
   // loop's own idle steps repaint.
   bool showsNow(int x, int y, uint32_t colour) const { return windowPixel(harness.frameWindow(), x, y) == rgb(colour); }
@@ -405,7 +402,7 @@ class SwitchInputTest : public ::testing::Test {
 TEST_F(SwitchInputTest, ClicksAtEachPositionChooseItAndShowItsFrame) {
   CControl* vertical = nullptr;
   CControl* horizontal = nullptr;
-  open([&](CFrame* frame) {
+  ASSERT_NE(harness.openControl([&](CFrame* frame) {
     // Vertical: 30 x 90 at (10, 5), three positions of 30 pixels. Horizontal:
     // 90 x 20 at (60, 40), three positions across its picture's 90 pixels.
     CBitmap* tall = makeStrip(*frame, 30, 90, {kFrame[0], kFrame[1], kFrame[2]});
@@ -416,7 +413,8 @@ TEST_F(SwitchInputTest, ClicksAtEachPositionChooseItAndShowItsFrame) {
     tall->forget();
     wide->forget();
     return vertical;
-  });
+  }),
+            nullptr);
   struct Case {
     bool vertical;
     int offset;
@@ -442,12 +440,13 @@ TEST_F(SwitchInputTest, ClicksAtEachPositionChooseItAndShowItsFrame) {
 }
 
 TEST_F(SwitchInputTest, PressingShiftEndsASwitchDrag) {
-  CControl* vertical = open([&](CFrame* frame) {
+  CControl* vertical = harness.openControl([&](CFrame* frame) {
     CBitmap* tall = makeStrip(*frame, 30, 90, {kFrame[0], kFrame[1], kFrame[2]});
     CControl* made = new CVerticalSwitch(CRect(10, 5, 40, 95), harness.editor, kTag, tall, CPoint(0, 0));
     tall->forget();
     return made;
   });
+  ASSERT_NE(vertical, nullptr);
   ASSERT_TRUE(InputDriver()
                   .moveTo(harness.screen(25, 15))
                   .press()
@@ -482,13 +481,14 @@ TEST_F(SwitchInputTest, TheRockerHoldsAHalfAndSpringsBack) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    open([&](CFrame* frame) {
+    ASSERT_NE(harness.openControl([&](CFrame* frame) {
       CBitmap* picture = makeStrip(*frame, 40, 20, {kFrame[0], kFrame[1], kFrame[2]});
       CControl* made =
           new CRockerSwitch(CRect(10, 10, 50, 30), harness.editor, kTag, 20, picture, CPoint(0, 0), kRockerHorizontal);
       picture->forget();
       return made;
-    });
+    }),
+              nullptr);
     EXPECT_TRUE(shows(30, 20, kFrame[1]));
     InputDriver script;
     script.moveTo(harness.screen(c.pressX, 20)).press().waitUntil([&] { return heard(1); });
@@ -520,7 +520,7 @@ TEST_F(SwitchInputTest, TheKickAndMovieButtonsFollowThePressUntilTheRelease) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    CControl* button = open([&](CFrame* frame) {
+    CControl* button = harness.openControl([&](CFrame* frame) {
       CBitmap* picture = makeStrip(*frame, 20, 30, {kFrame[0], kFrame[1]});
       CControl* made = c.isMovie ? static_cast<CControl*>(new CMovieButton(CRect(60, 10, 80, 40), harness.editor, kTag,
                                                                            picture, CPoint(0, 0)))
@@ -529,6 +529,7 @@ TEST_F(SwitchInputTest, TheKickAndMovieButtonsFollowThePressUntilTheRelease) {
       picture->forget();
       return made;
     });
+    ASSERT_NE(button, nullptr);
     InputDriver script;
     script.moveTo(harness.screen(70, 25)).press().waitUntil([&] { return heard(1); });
     // While held inside, the other frame shows.

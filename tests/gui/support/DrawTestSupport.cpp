@@ -39,11 +39,15 @@ uint32_t TestSurface::raw(int x, int y) const {
 
 uint32_t TestSurface::pixel(int x, int y) const { return raw(x, y) & 0xFFFFFF; }
 
-VSTGUI::CRect TestSurface::boundsOfOther(uint32_t rgb) const {
+VSTGUI::CRect TestSurface::boundsOfOther(uint32_t rgb) const { return bounds(rgb, false); }
+
+VSTGUI::CRect TestSurface::boundsOf(uint32_t rgb) const { return bounds(rgb, true); }
+
+VSTGUI::CRect TestSurface::bounds(uint32_t rgb, bool wanted) const {
   VSTGUI::CRect r(w, h, 0, 0);
   for (int y = 0; y < h; ++y) {
     for (int x = 0; x < w; ++x) {
-      if (pixel(x, y) == rgb) continue;
+      if ((pixel(x, y) == rgb) != wanted) continue;
       if (x < r.left) r.left = x;
       if (y < r.top) r.top = y;
       if (x + 1 > r.right) r.right = x + 1;

@@ -34,12 +34,17 @@ class TestSurface {
   // The smallest rectangle holding every pixel that is not rgb (half-open;
   // empty when there is none).
   VSTGUI::CRect boundsOfOther(uint32_t rgb) const;
+  // The same for the pixels that are rgb.
+  VSTGUI::CRect boundsOf(uint32_t rgb) const;
   int countOf(uint32_t rgb) const;
   // Rows of '.' for rgb and '#' for anything else, for failure messages.
   std::string picture(uint32_t rgb) const;
   bool samePixels(const TestSurface& other) const;
 
  private:
+  // The smallest rectangle holding every pixel whose being rgb is wanted.
+  VSTGUI::CRect bounds(uint32_t rgb, bool wanted) const;
+
   int w, h;
   HDC memory;
   HBITMAP bitmap;

@@ -1,5 +1,9 @@
 #include "EditorHarness.h"
 
+#include <cmath>
+
+#include "InputDriver.h"
+
 using VSTGUI::CFrame;
 using VSTGUI::CRect;
 
@@ -58,6 +62,19 @@ void EditorHarness::closeEffect() {
   editor = nullptr;
 }
 
+void EditorHarness::closeFromCall(std::function<bool(const PluginHost::Call&)> when, bool closesEffect) {
+  closedFromCall = false;
+  host.onCall = [this, when, closesEffect](const PluginHost::Call& call, void*) -> VstIntPtr {
+    if (closedFromCall || !when(call)) return 0;
+    closedFromCall = true;
+    if (closesEffect)
+      closeEffect();
+    else
+      closeEditor();
+    return 0;
+  };
+}
+
 CFrame* EditorHarness::frame() const { return editor ? editor->getFrame() : nullptr; }
 
 POINT EditorHarness::screen(int x, int y) const {
@@ -71,4 +88,46 @@ int EditorHarness::calls(VstInt32 opcode, VstInt32 index) const {
   for (const PluginHost::Call& call : host.calls())
     count += call.opcode == opcode && (index == -1 || call.index == index);
   return count;
+}
+
+std::vector<float> EditorHarness::automation(VstInt32 index) const {
+  std::vector<float> values;
+  for (const PluginHost::Call& call : host.calls())
+    if (call.opcode == audioMasterAutomate && call.index == index) values.push_back(call.opt);
+  return values;
+}
+
+float EditorHarness::lastAutomation(VstInt32 index) const {
+  const std::vector<float> values = automation(index);
+  return values.empty() ? NAN : values.back();
+}
+
+bool EditorHarness::controlClick(int x, int y, VstInt32 tag) {
+  return InputDriver()
+      .moveTo(screen(x, y))
+      .keyDown(VK_CONTROL)
+      .press()
+      .waitUntil([this, tag] { return calls(audioMasterEndEdit, tag) > 0; })
+      .release()
+      .keyUp(VK_CONTROL)
+      .run();
+}
+
+bool EditorHarness::dragUntilClosedByHost(int x, int y, int dx, int dy, VstInt32 tag) {
+  return InputDriver()
+      .moveTo(screen(x, y))
+      .press()
+      .waitUntil([this, tag] { return calls(audioMasterBeginEdit, tag) > 0; })
+      .moveBy(dx, dy, 4)
+      .waitUntil([this] { return closedByHost(); })
+      .release()
+      .run();
+}
+
+bool EditorHarness::showsAfterIdle(int x, int y, VSTGUI::CColor colour) {
+  return VSTGUI::pumpUntil([&] {
+    if (editor) editor->idleDue() = 0;
+    host.dispatch(effEditIdle);
+    return VSTGUI::windowPixel(frameWindow(), x, y) == colour;
+  });
 }

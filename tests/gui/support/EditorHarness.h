@@ -16,7 +16,8 @@
 //   EXPECT_EQ(harness.calls(audioMasterBeginEdit, 3), 1);
 //
 // The host's answers are host.answers and host.onCall; a test may close the
-// editor or the effect from there (closeEditor, closeEffect), as a host can.
+// editor or the effect from there (closeEditor, closeEffect), as a host can,
+// or let closeFromCall set that up.
 //
 // The editor opens in a pop-up host window of 400 x 300 that every harness
 // of the program shares (Wine takes about two seconds to let a top-level
@@ -25,7 +26,9 @@
 
 #include <windows.h>
 
+#include <atomic>
 #include <functional>
+#include <vector>
 
 #include "AEffGUIEditor.h"
 #include "CControl.h"
@@ -61,10 +64,21 @@ class EditorHarness {
 
   // effEditOpen in the host window; populate adds the test's views.
   bool open(std::function<void(VSTGUI::CFrame*)> populate = {});
+  // open with one control: make builds it in the frame, which takes it;
+  // the calls the opening made are forgotten. The control, or null when
+  // the editor did not open.
+  template <typename Make>
+  auto openControl(Make make) -> decltype(make(static_cast<VSTGUI::CFrame*>(nullptr)));
+
   // effEditClose and effClose, as the host sends them (also from inside a
   // callback); after closeEffect, effect and editor are null.
   void closeEditor();
   void closeEffect();
+  // Sets host.onCall so that the host closes the editor (the effect with
+  // closesEffect) from inside the first call that when answers true for, as
+  // a host may; closedByHost() tells, from any thread, that it has.
+  void closeFromCall(std::function<bool(const PluginHost::Call&)> when, bool closesEffect = false);
+  bool closedByHost() const { return closedFromCall; }
 
   // The open editor's frame, or null.
   VSTGUI::CFrame* frame() const;
@@ -76,6 +90,23 @@ class EditorHarness {
   HWND hostWindow() const { return parent; }
   // How many calls of opcode the host received, for index (any when -1).
   int calls(VstInt32 opcode, VstInt32 index = -1) const;
+  // The values the host heard as automation of index, in order; the last
+  // of them, or NaN when there is none.
+  std::vector<float> automation(VstInt32 index) const;
+  float lastAutomation(VstInt32 index) const;
+  // Real input (InputDriver.h), each step after the host's sign of the one
+  // before; false when a wait timed out. A Control+click at (x, y) of the
+  // frame, Control held until the host heard the gesture of tag end.
+  bool controlClick(int x, int y, VstInt32 tag);
+  // A press at (x, y) of the frame; once the gesture of tag began, a drag
+  // by (dx, dy) held until the host closed the editor (closeFromCall); then
+  // the release.
+  bool dragUntilClosedByHost(int x, int y, int dx, int dy, VstInt32 tag);
+
+  // Whether the frame's window shows colour at (x, y) of the frame once the
+  // editor's idle step has redrawn what is dirty; idle steps run until it
+  // does, for about five seconds at most.
+  bool showsAfterIdle(int x, int y, VSTGUI::CColor colour);
 
   PluginHost host;
   TestEffect* effect = nullptr;
@@ -84,4 +115,16 @@ class EditorHarness {
  private:
   HWND parent;
   HWND openedWindow = nullptr;
+  std::atomic<bool> closedFromCall{false};
 };
+
+template <typename Make>
+auto EditorHarness::openControl(Make make) -> decltype(make(static_cast<VSTGUI::CFrame*>(nullptr))) {
+  decltype(make(static_cast<VSTGUI::CFrame*>(nullptr))) made = nullptr;
+  const bool opened = open([&](VSTGUI::CFrame* frame) {
+    made = make(frame);
+    frame->addView(made);
+  });
+  host.clearCalls();
+  return opened ? made : nullptr;
+}

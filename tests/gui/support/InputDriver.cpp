@@ -184,3 +184,20 @@ bool InputDriver::run(DWORD timeoutMs) {
   steps.clear();
   return completed && inTime;
 }
+
+ClippedCursor::ClippedCursor(HWND window) {
+  SetForegroundWindow(window);
+  GetWindowRect(window, &area);
+  ClipCursor(&area);
+  VSTGUI::pumpMessages();
+}
+
+ClippedCursor::~ClippedCursor() {
+  ClipCursor(nullptr);
+  VSTGUI::pumpMessages();
+}
+
+bool ClippedCursor::holds() const {
+  RECT now{};
+  return GetClipCursor(&now) && EqualRect(&now, &area);
+}

@@ -40,6 +40,9 @@
 // safe to read from there (std::atomic counters such as RecordingListener's,
 // PluginHost::calls(), which locks).
 //
+// A modifier held through a drag needs the cursor clipped (ClippedCursor
+// below) while the script runs.
+//
 // Screen coordinates are exact: Wine maps an absolute position aimed at a
 // pixel's centre onto that very pixel. Without a window manager Wine draws
 // captions itself, so use ClientToScreen (EditorHarness::screen) rather
@@ -104,4 +107,28 @@ class InputDriver {
   // What the script holds down, to let go of it when it ends early.
   bool buttonHeld = false;
   std::vector<WORD> keysHeld;
+};
+
+// Keeps the cursor inside a window while a script holds a modifier through a
+// drag. Under Wine's X11 driver each move of an unclipped cursor grabs and
+// releases the X pointer, after which Wine takes the state of Shift, Control
+// and Alt from the X server's keymap, which never saw keys sent with
+// SendInput: a held Shift would read as up from the first move on. A
+// clipped cursor moves without that grab. Clipping takes the pointer grab
+// once, so make the clip before the script's first key.
+class ClippedCursor {
+ public:
+  // Brings window to the foreground and clips the cursor to its rectangle.
+  explicit ClippedCursor(HWND window);
+  ~ClippedCursor();
+  ClippedCursor(const ClippedCursor&) = delete;
+  ClippedCursor& operator=(const ClippedCursor&) = delete;
+
+  // Whether the clip took. Wine clips only with XInput2: the 32-bit driver
+  // needs the i386 library (libxi6:i386), without which the clip falls back
+  // to the whole screen.
+  bool holds() const;
+
+ private:
+  RECT area{};
 };
