@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <limits>
+#include <string>
 
 #include "GainLaw.h"
 
@@ -35,9 +36,21 @@ double powerOfTen(long exponent) { return std::pow(10.0, static_cast<double>(exp
 void formatGainText(float value, char* text, size_t size) {
   if (!text || size == 0) return;
   const float db = 20.0f * std::log10(displayGain(value));
-  std::snprintf(text, size, "%.1f dB", db);
+  // printf rounds the way the text has always been rounded, but writes the
+  // locale's decimal point: "%.1f" gives a sign, digits, the point (of any
+  // length) and one digit, and the point is written back as '.'.
+  char number[32];
+  std::snprintf(number, sizeof(number), "%.1f", db);
+  const size_t length = std::strlen(number);
+  std::string plain;
+  size_t i = 0;
+  if (number[i] == '-') plain += number[i++];
+  while (i < length && isDigit(number[i])) plain += number[i++];
+  plain += '.';
+  plain += length > 0 && isDigit(number[length - 1]) ? number[length - 1] : '0';
   // Values just below the centre round to a negative zero; zero has no sign.
-  if (std::strncmp(text, "-0.0 ", 5) == 0) std::memmove(text, text + 1, std::strlen(text));
+  if (plain == "-0.0") plain = "0.0";
+  std::snprintf(text, size, "%s dB", plain.c_str());
 }
 
 bool parseLeadingNumber(const char* text, double& value) {

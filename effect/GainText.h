@@ -13,7 +13,7 @@
 // Writes the gain of a normalized value as "%.1f dB" into text (size bytes,
 // at least 9 for any value), by the displayed gain law (GainLaw.h): any
 // float gives a finite text from -24.4 dB to 24.4 dB. A value that rounds
-// to zero shows "0.0 dB", never "-0.0 dB".
+// to zero shows "0.0 dB", never "-0.0 dB". The decimal point is always '.'.
 void formatGainText(float value, char* text, size_t size);
 
 // The leading decimal number of text, as the C library reads it in the "C"
