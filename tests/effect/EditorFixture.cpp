@@ -36,8 +36,10 @@ void drawField(CDrawContext& context, const CRect& rect, const char* text) {
 }  // namespace
 
 std::unique_ptr<TestSurface> composeEditor(const EditorShows& shows) {
-  // The test's toolkit reads the module's pictures.
-  moduleInstance = GetModuleHandleA("Tarvel.dll");
+  // The test's toolkit reads the module's pictures; the module stays loaded
+  // for them.
+  static const HMODULE module = LoadLibraryA(pluginPath().c_str());
+  moduleInstance = module;
   useImageLibrary(true, true);
   auto surface = std::make_unique<TestSurface>(kWidth, kHeight);
   CDrawContext context(nullptr, surface->dc(), nullptr);
