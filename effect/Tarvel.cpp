@@ -1,12 +1,10 @@
 #include "Tarvel.h"
 
-#include <cmath>
-#include <cstdio>
 #include <cstring>
 #include <new>
 
 #include "AEffGUIEditor.h"
-#include "GainLaw.h"
+#include "GainText.h"
 #include "TarvelEditorFactory.h"
 
 namespace {
@@ -18,6 +16,17 @@ bool isSwitch(VstInt32 index) { return index == kMidEnable || index == kSideEnab
 // Switches are either off or on; 0.5 itself counts as on.
 float snapSwitch(float value) { return value < 0.5f ? 0.0f : 1.0f; }
 
+// The parameter fields are shared with the audio thread, which loads them
+// with relaxed atomics; a plain store against those loads would be a data
+// race.
+void storeShared(float& field, float value) { __atomic_store(&field, &value, __ATOMIC_RELAXED); }
+
+float loadShared(const float& field) {
+  float value;
+  __atomic_load(&field, &value, __ATOMIC_RELAXED);
+  return value;
+}
+
 void copyText(char* to, const char* from, size_t size) {
   std::strncpy(to, from, size - 1);
   to[size - 1] = 0;
@@ -28,7 +37,6 @@ void copyText(char* to, const char* from, size_t size) {
 AudioEffect* createEffectInstance(audioMasterCallback audioMaster) { return new (std::nothrow) Tarvel(audioMaster); }
 
 Tarvel::Tarvel(audioMasterCallback audioMaster) : AudioEffectX(audioMaster, kNumPrograms, kNumParams) {
-  programs = new TarvelProgram[kNumPrograms];
   setProgram(0);
   setNumInputs(2);
   setNumOutputs(2);
@@ -40,7 +48,7 @@ Tarvel::Tarvel(audioMasterCallback audioMaster) : AudioEffectX(audioMaster, kNum
   createTarvelEditor(this);
 }
 
-Tarvel::~Tarvel() { delete[] programs; }
+Tarvel::~Tarvel() {}
 
 float* Tarvel::currentValue(VstInt32 index) {
   switch (index) {
@@ -62,7 +70,7 @@ float* Tarvel::currentValue(VstInt32 index) {
 void Tarvel::setParameter(VstInt32 index, float value) {
   if (isSwitch(index)) value = snapSwitch(value);
   if (float* current = currentValue(index)) {
-    *current = value;
+    storeShared(*current, value);
     TarvelProgram& program = programs[curProgram];
     float* stored[kNumParams] = {&program.middle, &program.side, &program.midEnable, &program.sideEnable,
                                  &program.mode};
@@ -73,7 +81,7 @@ void Tarvel::setParameter(VstInt32 index, float value) {
 
 float Tarvel::getParameter(VstInt32 index) {
   const float* current = currentValue(index);
-  return current ? *current : 0.0f;
+  return current ? loadShared(*current) : 0.0f;
 }
 
 void Tarvel::setProgram(VstInt32 program) {
@@ -116,16 +124,15 @@ void Tarvel::getParameterDisplay(VstInt32 index, char* text) {
   switch (index) {
     case kMiddle:
     case kSide: {
-      const float gain = displayGain(index == kMiddle ? middle : side);
-      std::snprintf(text, 24, "%.1f dB", 20.0f * std::log10(gain));
+      formatGainText(getParameter(index), text, 24);
       break;
     }
     case kMidEnable:
     case kSideEnable:
-      std::strcpy(text, (index == kMidEnable ? midEnable : sideEnable) == 0.0f ? "off" : "on");
+      std::strcpy(text, getParameter(index) == 0.0f ? "off" : "on");
       break;
     case kMode:
-      std::strcpy(text, mode == 0.0f ? "Encoder" : "Decoder");
+      std::strcpy(text, getParameter(kMode) == 0.0f ? "Encoder" : "Decoder");
       break;
     default:
       break;

@@ -8,7 +8,9 @@
 //
 // Threads: parameters are set on the user-interface thread (or whichever
 // thread the host uses) and read by processing on the audio thread; they
-// meet only in the five 32-bit parameter fields.
+// meet only in the five 32-bit parameter fields, which both sides access
+// with relaxed atomic loads and stores (each value whole, no lock, no
+// fence).
 #pragma once
 
 #include "AudioEffectX.h"
@@ -61,7 +63,9 @@ class Tarvel : public AudioEffectX {
  private:
   float* currentValue(VstInt32 index);
 
-  TarvelProgram* programs = nullptr;
+  // Inside the object, so that building the effect allocates nothing that
+  // could fail on its own and throw through the entry point.
+  TarvelProgram programs[kNumPrograms];
   float middle = 0.5f;
   float side = 0.5f;
   float midEnable = 1.0f;

@@ -108,7 +108,8 @@ class CFrame : public CViewContainer {
   // tears it down at once; the last scope then deletes it.
   void forget() override;
 
-  // Creates the child window inside parentWindow; false for a null parent.
+  // Creates the child window inside parentWindow; false for a null parent
+  // or when no window could be made (a dead parent).
   bool initFrame(void* parentWindow);
 
   void draw(CDrawContext* context = nullptr) override;

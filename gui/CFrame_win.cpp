@@ -109,7 +109,9 @@ bool CFrame::initFrame(void* parentWindow) {
   // half on 64-bit Windows.
   if (created) SetWindowLongPtrA(created, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
   setDropActive(true);
-  return true;
+  // A dead parent window makes CreateWindowExA fail: no window, no frame
+  // that an editor could show.
+  return created != nullptr;
 }
 
 CFrame::~CFrame() {

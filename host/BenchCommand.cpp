@@ -26,7 +26,8 @@
 
 namespace {
 
-const char* const kUsage = "usage: plughost bench <plugin> [--reps N]\n";
+const char* const kUsage =
+    "usage: plughost bench <plugin> [--reps N]\n       plughost bench --editor <plugin> [--reps N]\n";
 const size_t kFramesPerRun = 1 << 19;
 const int kBlockSizes[] = {32, 512, 4096};
 // The last line's worst ratio counts blocks at least this long: shorter
@@ -106,6 +107,12 @@ Row measure(AEffect* e, const char* precision, int block, bool inPlace, int reps
 }  // namespace
 
 int benchCommand(const Arguments& args) {
+  const auto editor = std::find(args.begin(), args.end(), "--editor");
+  if (editor != args.end()) {
+    Arguments rest(args.begin(), editor);
+    rest.insert(rest.end(), editor + 1, args.end());
+    return editorBenchCommand(rest);
+  }
   std::string path;
   long long reps = 60;
   for (size_t i = 0; i < args.size(); ++i) {

@@ -13,3 +13,8 @@ int benchCommand(const Arguments& args);
 int genDemoCommand(const Arguments& args);
 int compareCommand(const Arguments& args);
 int validateCommand(const Arguments& args);
+// The editor commands; Windows only (elsewhere they say so and fail).
+int shotCommand(const Arguments& args);
+int editCommand(const Arguments& args);
+// bench --editor, with the arguments other than --editor.
+int editorBenchCommand(const Arguments& args);

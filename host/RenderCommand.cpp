@@ -7,7 +7,6 @@
 // replaces the destination only when everything succeeded: a failure never
 // leaves a half-written file or destroys an existing one.
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -26,11 +25,6 @@ const char* const kUsage =
 // Files with at least this many frames report their progress.
 const uint64_t kProgressFrames = 1u << 22;
 const long long kMaxBlock = 1 << 20;
-
-struct ParameterSetting {
-  std::string name;  // a parameter name or index, as given
-  double value;
-};
 
 struct RenderOptions {
   std::string plugin, input, output;
@@ -62,15 +56,8 @@ bool parseOptions(const Arguments& args, RenderOptions& options) {
       if (!hasValue) {
         problem = arg + " needs a value";
       } else if (arg == "--param") {
-        const std::string setting = args[++i];
-        const size_t equals = setting.find('=');
         ParameterSetting parameter;
-        if (equals == std::string::npos || equals == 0 || !parseNumber(setting.substr(equals + 1), parameter.value))
-          problem = "--param takes NAME=VALUE or INDEX=VALUE, not '" + setting + "'";
-        else if (!(parameter.value >= 0.0 && parameter.value <= 1.0))
-          problem = "--param " + setting + ": values are normalized, from 0 to 1";
-        parameter.name = setting.substr(0, equals);
-        options.parameters.push_back(parameter);
+        if (parseParameterSetting(args[++i], parameter, problem)) options.parameters.push_back(parameter);
       } else {
         long long& target = arg == "--block" ? options.block : options.program;
         if (!parseInteger(args[++i], target) || target < (arg == "--block" ? 1 : 0) ||
@@ -96,23 +83,6 @@ bool parseOptions(const Arguments& args, RenderOptions& options) {
   options.input = paths[1];
   options.output = paths[2];
   return true;
-}
-
-bool sameName(const std::string& a, const std::string& b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-         });
-}
-
-// The index of a parameter given by name (any case) or number, or -1.
-VstInt32 findParameter(PluginHost& host, const std::string& name) {
-  const VstInt32 count = host.effect()->numParams;
-  long long index;
-  if (parseInteger(name, index)) return index >= 0 && index < count ? static_cast<VstInt32>(index) : -1;
-  for (VstInt32 i = 0; i < count; ++i) {
-    if (sameName(host.text(effGetParamName, i), name)) return i;
-  }
-  return -1;
 }
 
 void callProcess(AEffect* e, float** inputs, float** outputs, VstInt32 frames) {

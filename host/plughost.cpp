@@ -19,9 +19,18 @@ const Command kCommands[] = {
      "render <plugin> <in.wav> <out.wav> [--param NAME|INDEX=VALUE]... [--program N] [--double] [--block N] "
      "[--in-place]\n"
      "                           a stereo WAV file through the plug-in, into a float WAV file"},
-    {"bench", benchCommand, "bench <plugin> [--reps N]  processing speed against memcpy of the same bytes"},
+    {"bench", benchCommand,
+     "bench <plugin> [--reps N]  processing speed against memcpy of the same bytes\n"
+     "  plughost bench --editor <plugin> [--reps N]\n"
+     "                           the editor's repaints and opening against baselines (Windows)"},
     {"gen-demo", genDemoCommand, "gen-demo <out.wav> [--seconds S] [--rate HZ]  a short stereo test signal"},
     {"compare", compareCommand, "compare <a.wav> <b.wav>    the largest sample difference between two files"},
+    {"shot", shotCommand,
+     "shot <plugin> <out.png> [--param NAME|INDEX=VALUE]... [--program N]\n"
+     "                           a picture of the editor as a host shows it, as a PNG file (Windows)"},
+    {"edit", editCommand,
+     "edit <plugin> [--param NAME|INDEX=VALUE]... [--program N]\n"
+     "                           the editor in a window, printing its automation and gestures (Windows)"},
     {"validate", validateCommand,
      "validate <plugin> [--level 1..10] [--seed N] [--json] [--group NAME]...\n"
      "                           a host's abuse, check by check: instances, dispatcher, processing, parameters, "

@@ -22,6 +22,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "AEffEditor.h"
 
@@ -71,11 +72,17 @@ class AEffGUIEditor : public AEffEditor {
   // Clears frame, then releases it (close and the destructor use it).
   void releaseFrame();
 
+  // The millisecond tick count the idle step works with: tickSource when
+  // set (tests inject tick counts there), else the system's.
+  uint32_t currentTicks() const;
+
   ERect rect{0, 0, 0, 0};
-  // Tick count (ms) before which the next idle step is not due.
+  // Tick count (ms) before which the next idle step is not due. Tick counts
+  // wrap every 49.7 days, so they are compared by their difference only.
   uint32_t lastTicks = 0;
   bool inIdleStuff = false;
   VSTGUI::CFrame* frame = nullptr;
+  std::function<uint32_t()> tickSource;
 
  private:
   // One running idle step, on the stack of doIdleStuff. The destructor marks

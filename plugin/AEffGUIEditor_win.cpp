@@ -19,10 +19,16 @@ constexpr uint32_t kIdleInterval = 100;
 constexpr DWORD kEarlySleep = 4;
 constexpr uint32_t kIdleSlack = 50;
 
+// How far ahead of now the due time lies (negative: overdue). A difference
+// of unsigned counts stays right across the wrap, where comparing the counts
+// themselves would take a step due just before the wrap for one due in 49.7
+// days, and no repaint or host idle would happen until then.
+int32_t ticksUntil(uint32_t due, uint32_t now) { return static_cast<int32_t>(due - now); }
+
 }  // namespace
 
 AEffGUIEditor::AEffGUIEditor(AudioEffect* effect) : AEffEditor(effect) {
-  lastTicks = GetTickCount();
+  lastTicks = currentTicks();
   if (effect) effect->setEditor(this);
   // Balanced by the destructor only when it took, so that a thread whose COM
   // the host set up differently keeps its state.
@@ -101,12 +107,14 @@ void AEffGUIEditor::endEdit(VstInt32 index) {
   if (auto* effectX = dynamic_cast<AudioEffectX*>(effect)) effectX->endEdit(index);
 }
 
+uint32_t AEffGUIEditor::currentTicks() const { return tickSource ? tickSource() : GetTickCount(); }
+
 void AEffGUIEditor::doIdleStuff() {
-  uint32_t now = GetTickCount();
-  if (lastTicks > now) {
+  uint32_t now = currentTicks();
+  if (ticksUntil(lastTicks, now) > 0) {
     Sleep(kEarlySleep);
     now += kEarlySleep;
-    if (now < lastTicks - kIdleSlack) return;
+    if (ticksUntil(lastTicks, now) > static_cast<int32_t>(kIdleSlack)) return;
   }
 
   // The paint dispatched below and the host's idle may both end with this

@@ -56,6 +56,9 @@ check="build/release/unpacked"
 mkdir -p "$check"
 (cd "$check" && cmake -E tar xf "$root/$zip")
 source scripts/wine-env.sh
+# The Wine session of the version query above has no display; windows made
+# in a later session, under the virtual display, need that one to end first.
+wineserver -w
 # Prints a validation's summary line and any failed check; fails with it.
 validate() {
   local label=$1 report rc=0
@@ -69,7 +72,8 @@ status=0
 for arch in x86 x64; do
   # Editors need a display: a virtual one, as in the tests.
   validate "$name-windows.zip: $arch/Tarvel.dll" xvfb-run -a -s "-screen 0 1280x1024x24" \
-    wine "dist/$arch/plughost.exe" validate "$check/$name/$arch/Tarvel.dll" || status=1
+    wine "dist/$arch/plughost.exe" validate "$check/$name/$arch/Tarvel.dll" 2> >(grep -v "^X connection to" >&2) ||
+    status=1
 done
 validate "dist/linux-x64/Tarvel.so" dist/linux-x64/plughost validate dist/linux-x64/Tarvel.so || status=1
 exit $status

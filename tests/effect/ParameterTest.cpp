@@ -59,9 +59,20 @@ TEST_F(Parameters, GainDisplayFollowsTheSafeGain) {
   struct {
     float sent;
     const char* display;
-  } cases[] = {{0.5f, "0.0 dB"},  {0.25f, "-5.5 dB"},  {0.75f, "5.5 dB"},   {0.0f, "-24.4 dB"},
-               {1.0f, "24.4 dB"}, {-1.0f, "-24.4 dB"}, {1.032f, "24.4 dB"}, {2.0f, "24.4 dB"},
-               {kNaN, "0.0 dB"},  {kInf, "24.4 dB"},   {-kInf, "-24.4 dB"}};
+  } cases[] = {{0.5f, "0.0 dB"},
+               {0.25f, "-5.5 dB"},
+               {0.75f, "5.5 dB"},
+               {0.0f, "-24.4 dB"},
+               {1.0f, "24.4 dB"},
+               {-1.0f, "-24.4 dB"},
+               {1.032f, "24.4 dB"},
+               {2.0f, "24.4 dB"},
+               {kNaN, "0.0 dB"},
+               {kInf, "24.4 dB"},
+               {-kInf, "-24.4 dB"},
+               // Just below the centre the gain rounds to zero, which has no sign.
+               {0.499f, "0.0 dB"},
+               {0.4975f, "0.0 dB"}};
   for (VstInt32 index : {kMiddle, kSide}) {
     for (const auto& c : cases) {
       host.setParameter(index, c.sent);

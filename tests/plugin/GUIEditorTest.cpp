@@ -31,6 +31,10 @@ class Editor : public AEffGUIEditor {
     AEffGUIEditor::idle();
   }
   uint32_t& ticks() { return lastTicks; }
+  // From now on the idle step reads its tick count from *now.
+  void injectTicks(const uint32_t* now) {
+    tickSource = [now] { return *now; };
+  }
   ERect* ownRect() { return &rect; }
   std::vector<bool> idleCalls;
 };
@@ -122,6 +126,47 @@ TEST_F(GUIEditorTest, IdleStepRunsAtMostAbout10TimesASecond) {
       EXPECT_EQ(editor->ticks(), due);
     }
   }
+}
+
+// The millisecond tick count wraps every 49.7 days: due times compare by
+// their difference, so a step due just before the wrap still runs after it.
+struct WrapCase {
+  const char* name;
+  uint32_t due, now;
+  bool runs;
+};
+
+const WrapCase kWrapCases[] = {
+    {"due before the wrap, called after it", 0xFFFFFFF0u, 0x00000010u, true},
+    {"due long before the wrap, called after it", 0xFFFF0000u, 0x00001000u, true},
+    {"due after the wrap, called 10 ms before it", 0x00000005u, 0xFFFFFFFBu, true},
+    {"due after the wrap, called 90 ms before it", 0x00000040u, 0xFFFFFFE6u, false},
+    {"due at the wrap", 0x00000000u, 0x00000000u, true},
+};
+
+TEST_F(GUIEditorTest, IdleStepKeepsItsRhythmAcrossTheTickCountsWrap) {
+  uint32_t now = 0;
+  editor->injectTicks(&now);
+  for (const WrapCase& c : kWrapCases) {
+    SCOPED_TRACE(c.name);
+    host.clearCalls();
+    editor->idleCalls.clear();
+    editor->ticks() = c.due;
+    now = c.now;
+    editor->doIdleStuff();
+    EXPECT_EQ(editor->idleCalls.size(), c.runs ? 1u : 0u);
+    EXPECT_EQ(hostIdles(), c.runs ? 1u : 0u);
+    // A step that ran is due 100 ms after the time it ran at (an early
+    // step slept 4 ms first), wrapping like the tick count.
+    const uint32_t ranAt = static_cast<int32_t>(c.due - c.now) > 0 ? c.now + 4 : c.now;
+    EXPECT_EQ(editor->ticks(), c.runs ? ranAt + 100 : c.due);
+  }
+  // Ten steps in a row across the wrap, one every 100 ms: each one runs.
+  now = 0xFFFFFE00u;
+  editor->ticks() = now;
+  host.clearCalls();
+  for (int i = 0; i < 10; ++i, now += 100) editor->doIdleStuff();
+  EXPECT_EQ(hostIdles(), 10u);
 }
 
 TEST_F(GUIEditorTest, NestedIdleDuringTheHostsIdleDoesNotRepaint) {

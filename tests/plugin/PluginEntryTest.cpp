@@ -6,6 +6,12 @@
 
 namespace {
 
+#if defined(_WIN32)
+const bool kHasEditor = true;
+#else
+const bool kHasEditor = false;
+#endif
+
 TEST(PluginEntry, ExportsOneEntryUnderTwoNames) {
   PluginModule& module = pluginModule();
   void* vstPluginMain = module.symbol("VSTPluginMain");
@@ -45,7 +51,7 @@ TEST_F(TarvelRecord, HoldsTheEffectsIdentity) {
   EXPECT_EQ(effect->numParams, 5);
   EXPECT_EQ(effect->numInputs, 2);
   EXPECT_EQ(effect->numOutputs, 2);
-  EXPECT_EQ(effect->flags, effFlagsCanReplacing | effFlagsCanDoubleReplacing);
+  EXPECT_EQ(effect->flags, effFlagsCanReplacing | effFlagsCanDoubleReplacing | (kHasEditor ? effFlagsHasEditor : 0));
   EXPECT_EQ(static_cast<uint32_t>(effect->uniqueID), 0xFF231100u);
   EXPECT_EQ(effect->version, 1);
   EXPECT_EQ(effect->initialDelay, 0);
@@ -83,14 +89,27 @@ TEST_F(TarvelRecord, AnswersTheIdentityQueries) {
   EXPECT_EQ(host.dispatch(effCanBeAutomated, 4), 1);
 }
 
-TEST_F(TarvelRecord, HasNoEditorYet) {
+// The Windows module has its editor; the Linux module is the core without
+// one. A host learns which from the flags and the editor opcodes.
+TEST_F(TarvelRecord, EditorOpcodesMatchTheEditorFlag) {
   ERect* rect = nullptr;
-  EXPECT_EQ(host.dispatch(effEditGetRect, 0, 0, &rect), 0);
-  EXPECT_EQ(rect, nullptr);
+  EXPECT_EQ(host.dispatch(effEditGetRect, 0, 0, &rect), kHasEditor ? 1 : 0);
+  if (kHasEditor) {
+    ASSERT_NE(rect, nullptr);
+    EXPECT_EQ(rect->top, 0);
+    EXPECT_EQ(rect->left, 0);
+    EXPECT_EQ(rect->bottom, 80);
+    EXPECT_EQ(rect->right, 752);
+  } else {
+    EXPECT_EQ(rect, nullptr);
+  }
+  // Without a parent window no editor opens, on either; closing and idling
+  // an editor that is not open do nothing.
   EXPECT_EQ(host.dispatch(effEditOpen), 0);
   EXPECT_EQ(host.dispatch(effEditIdle), 0);
   EXPECT_EQ(host.dispatch(effEditClose), 0);
-  EXPECT_EQ(host.dispatch(effVendorSpecific, 0x73744341, 0x57686565, nullptr, 1.0f), 0);
+  EXPECT_EQ(host.dispatch(effEditClose), 0);
+  EXPECT_EQ(host.dispatch(effVendorSpecific, 0x73744341, 0x57686565, nullptr, 1.0f), 0);  // the wheel
 }
 
 TEST_F(TarvelRecord, SurvivesNullBuffersAndOddOpcodes) {

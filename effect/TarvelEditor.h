@@ -1,0 +1,95 @@
+// TarvelEditor: Tarvel's 752 x 80 panel. Two gain knobs with their dB
+// fields, the middle and side on/off switches, the mode button and a
+// picture of the mode's signal flow, over a background picture.
+//
+// The editor turns what the user does into automated parameter changes of
+// the effect, and the effect's parameter changes (from the host, from a
+// program change, or from the editor itself) back into control values:
+//
+//   control --valueChanged--> editor --setParameterAutomated--> effect
+//   effect --setParameter--> editor --setValue--> controls (drawn at idle)
+//
+// Edit gestures reach the host with the parameter's index, not the
+// control's tag: hosts pair a gesture with the automation of the parameter
+// it names, and tags 64 to 70 lie outside the effect's five parameters.
+//
+// Life (the host's user-interface thread; setParameter from any thread):
+//   1. Built by the effect: loads the background, whose size is the
+//      editor's rectangle (effEditGetRect answers 752 x 80 from now on).
+//   2. open builds the frame and the controls from the effect's current
+//      values; false, keeping nothing, when no window could be made in the
+//      host's window. An open editor asked to open again closes first.
+//   3. close destroys the frame and every control; a later open starts
+//      anew. A close without an open does nothing.
+//   4. Destroyed by the effect at effClose; a frame still open then goes
+//      first, while the listener that its controls call is still whole.
+#pragma once
+
+#include "AEffGUIEditor.h"
+#include "CControl.h"
+
+namespace VSTGUI {
+class CAnimKnob;
+class CBitmap;
+class CMovieBitmap;
+class COnOffButton;
+class CTextEdit;
+}  // namespace VSTGUI
+
+// Control tags.
+enum : long {
+  kTagMiddleKnob = 64,
+  kTagSideKnob = 65,
+  kTagMiddleText = 66,
+  kTagSideText = 67,
+  kTagMidEnable = 68,
+  kTagSideEnable = 69,
+  kTagMode = 70,
+};
+
+// The pictures, resources of type "PNG".
+enum : int32_t {
+  kBackgroundBitmapId = 128,
+  kKnobBitmapId = 129,
+  kEnableButtonBitmapId = 130,
+  kModeButtonBitmapId = 131,
+  kModePictureBitmapId = 132,
+};
+
+class TarvelEditor : public AEffGUIEditor, public VSTGUI::CControlListener {
+ public:
+  explicit TarvelEditor(AudioEffect* effect);
+  ~TarvelEditor() override;
+
+  // ptr is the host's parent window. See Life above.
+  bool open(void* ptr) override;
+  void close() override;
+  // [any thread] Reads the parameter back from the effect and sets the
+  // controls that show it; they draw at the next idle. Nothing while closed
+  // or for an index outside 0 to 4.
+  void setParameter(VstInt32 index, float value) override;
+  // The controls' gestures, passed on with the parameter's index.
+  void beginEdit(VstInt32 index) override;
+  void endEdit(VstInt32 index) override;
+
+  void valueChanged(VSTGUI::CDrawContext* context, VSTGUI::CControl* control) override;
+
+  // The dB fields' text for a normalized gain: the host display's text.
+  static void dbValueToText(float value, char* text);
+  // A typed dB text as a normalized gain (see gainTextToValue).
+  static float dbTextToValue(const char* text);
+
+  // The parameter a control's tag drives, or -1 for another tag.
+  static VstInt32 parameterOfTag(long tag);
+
+ private:
+  VSTGUI::CBitmap* backgroundBitmap = nullptr;
+  VSTGUI::CAnimKnob* middleKnob = nullptr;
+  VSTGUI::CAnimKnob* sideKnob = nullptr;
+  VSTGUI::COnOffButton* midEnableButton = nullptr;
+  VSTGUI::COnOffButton* sideEnableButton = nullptr;
+  VSTGUI::COnOffButton* modeButton = nullptr;
+  VSTGUI::CTextEdit* middleText = nullptr;
+  VSTGUI::CTextEdit* sideText = nullptr;
+  VSTGUI::CMovieBitmap* modePicture = nullptr;
+};

@@ -1,0 +1,276 @@
+// plughost bench --editor: what a plug-in's editor costs to open and to
+// repaint, each figure beside a baseline measured in the same run.
+//
+//   full repaint    the whole editor painted (RedrawWindow on its window,
+//                   painted at once): its frame drawn and copied to the
+//                   window.
+//   idle repaint    effEditIdle after one change of parameter 0 (a knob
+//                   and what shows its value), as a ratio to the full
+//                   repaint. An editor that repaints only what changed
+//                   stays far below 1; the goal for Tarvel is 0.25.
+//   open to paint   effEditOpen until nothing is left to paint, as a ratio
+//                   to a plain child window of the same size that copies
+//                   one bitmap of that size to itself when painted. Where
+//                   the time goes: the open call (which decodes the
+//                   pictures and makes the window), the first paint, the
+//                   decoding of each PNG picture of the module on its own,
+//                   and the creation of the baseline's window.
+//
+// Every figure is the best of several runs.
+#include <png.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "CommandLine.h"
+#include "Commands.h"
+#include "EditorOptions.h"
+#include "EditorWindow_win.h"
+
+namespace {
+
+const char* const kUsage = "usage: plughost bench --editor <plugin> [--reps N]\n";
+const char* const kBaselineClass = "PlughostBaselineChild";
+// The repaint goal for Tarvel's idle step against a full repaint.
+const double kIdleRepaintGoal = 0.25;
+
+typedef std::chrono::steady_clock Clock;
+
+double milliseconds(Clock::time_point from, Clock::time_point to) {
+  return std::chrono::duration<double, std::milli>(to - from).count();
+}
+
+int fail(const std::string& message) {
+  std::fprintf(stderr, "plughost bench --editor: %s\n", message.c_str());
+  return 1;
+}
+
+bool needsPaint(HWND window) {
+  if (GetUpdateRect(window, nullptr, FALSE)) return true;
+  for (HWND child = GetWindow(window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+    if (needsPaint(child)) return true;
+  }
+  return false;
+}
+
+// Messages until nothing is left to paint below window (at most 5 s).
+bool paintOut(HWND window) {
+  const DWORD start = GetTickCount();
+  do {
+    pumpMessages();
+    if (!needsPaint(window)) return true;
+    Sleep(0);
+  } while (GetTickCount() - start < 5000);
+  return false;
+}
+
+// The baseline: a child window that copies one bitmap of its size to
+// itself, made in the window's creation.
+struct BaselineChild {
+  HBITMAP bitmap = nullptr;
+
+  static LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_NCCREATE)
+      SetWindowLongPtrA(window, GWLP_USERDATA,
+                        reinterpret_cast<LONG_PTR>(reinterpret_cast<CREATESTRUCTA*>(lParam)->lpCreateParams));
+    BaselineChild* self = reinterpret_cast<BaselineChild*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+    if (message == WM_PAINT && self) {
+      PAINTSTRUCT paint;
+      HDC dc = BeginPaint(window, &paint);
+      HDC memory = CreateCompatibleDC(dc);
+      HGDIOBJ previous = SelectObject(memory, self->bitmap);
+      RECT client;
+      GetClientRect(window, &client);
+      BitBlt(dc, 0, 0, client.right, client.bottom, memory, 0, 0, SRCCOPY);
+      SelectObject(memory, previous);
+      DeleteDC(memory);
+      EndPaint(window, &paint);
+      return 0;
+    }
+    return DefWindowProcA(window, message, wParam, lParam);
+  }
+};
+
+struct BaselineRun {
+  double total, creation;
+};
+
+BaselineRun runBaseline(HWND parent, int width, int height) {
+  static const bool registered = [] {
+    WNDCLASSA windowClass{};
+    windowClass.lpfnWndProc = BaselineChild::procedure;
+    windowClass.hInstance = GetModuleHandleA(nullptr);
+    windowClass.lpszClassName = kBaselineClass;
+    return RegisterClassA(&windowClass) != 0;
+  }();
+  (void)registered;
+  BaselineChild child;
+  const Clock::time_point t0 = Clock::now();
+  HDC screen = GetDC(nullptr);
+  child.bitmap = CreateCompatibleBitmap(screen, width, height);
+  ReleaseDC(nullptr, screen);
+  HWND window = CreateWindowExA(0, kBaselineClass, "baseline", WS_CHILD | WS_VISIBLE, 0, 0, width, height, parent,
+                                nullptr, GetModuleHandleA(nullptr), &child);
+  const Clock::time_point t1 = Clock::now();
+  paintOut(parent);
+  GdiFlush();
+  const Clock::time_point t2 = Clock::now();
+  DestroyWindow(window);
+  DeleteObject(child.bitmap);
+  pumpMessages();
+  return BaselineRun{milliseconds(t0, t2), milliseconds(t0, t1)};
+}
+
+// One PNG resource of the module.
+struct Picture {
+  int id;
+  int width = 0, height = 0;
+  double decodeMs = 1e300;
+};
+
+BOOL CALLBACK collectPicture(HMODULE, LPCSTR, LPSTR name, LONG_PTR list) {
+  if (IS_INTRESOURCE(name))
+    reinterpret_cast<std::vector<Picture>*>(list)->push_back(
+        Picture{static_cast<int>(reinterpret_cast<uintptr_t>(name))});
+  return TRUE;
+}
+
+// Decodes the resource into 32-bit pixels with libpng, as an editor does
+// when it loads a picture; false when it is no PNG.
+bool decodePicture(HMODULE module, Picture& picture, std::vector<png_byte>& pixels) {
+  HRSRC found = FindResourceA(module, MAKEINTRESOURCEA(picture.id), "PNG");
+  HGLOBAL loaded = found ? LoadResource(module, found) : nullptr;
+  const void* data = loaded ? LockResource(loaded) : nullptr;
+  if (!data) return false;
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_memory(&image, data, SizeofResource(module, found))) return false;
+  image.format = PNG_FORMAT_BGRA;
+  pixels.resize(PNG_IMAGE_SIZE(image));
+  const bool decoded = png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr) != 0;
+  png_image_free(&image);
+  picture.width = static_cast<int>(image.width);
+  picture.height = static_cast<int>(image.height);
+  return decoded;
+}
+
+}  // namespace
+
+int editorBenchCommand(const Arguments& args) {
+  std::string path;
+  long long reps = 20;
+  for (size_t i = 0; i < args.size(); ++i) {
+    if (args[i] == "--reps" && i + 1 < args.size()) {
+      if (!parseInteger(args[++i], reps) || reps < 1 || reps > 1000) {
+        std::fprintf(stderr, "plughost bench --editor: --reps takes a count from 1 to 1000\n");
+        return 2;
+      }
+    } else if (path.empty() && !args[i].empty() && args[i][0] != '-') {
+      path = args[i];
+    } else {
+      std::fputs(kUsage, stderr);
+      return 2;
+    }
+  }
+  if (path.empty()) {
+    std::fputs(kUsage, stderr);
+    return 2;
+  }
+  PluginModule module;
+  PluginHost host;
+  if (!openPlugin(path, "bench --editor", module, host)) return 1;
+  int width = 0, height = 0;
+  if (!editorSize(host, width, height)) return fail(path + " has no editor");
+  std::string error;
+  if (!setUpEffect(host, EditorOptions(), error)) return fail(error);
+  EditorWindow window;
+  if (!window.create(EditorWindow::kPlain, "plughost bench --editor", width, height))
+    return fail("cannot make a window (is there a display?)");
+  const HWND parent = window.handle();
+
+  // Open to first paint, and the baseline, alternately (the first round
+  // warms up).
+  double bestOpen = 1e300, openCall = 0, firstPaint = 0;
+  BaselineRun bestBaseline{1e300, 1e300};
+  for (long long rep = 0; rep <= reps; ++rep) {
+    const Clock::time_point t0 = Clock::now();
+    if (!host.dispatch(effEditOpen, 0, 0, parent)) return fail("the editor did not open");
+    const Clock::time_point t1 = Clock::now();
+    if (!paintOut(parent)) return fail("the editor did not finish painting");
+    GdiFlush();
+    const Clock::time_point t2 = Clock::now();
+    host.dispatch(effEditClose);
+    pumpMessages();
+    const BaselineRun baseline = runBaseline(parent, width, height);
+    if (rep == 0) continue;
+    if (milliseconds(t0, t2) < bestOpen) {
+      bestOpen = milliseconds(t0, t2);
+      openCall = milliseconds(t0, t1);
+      firstPaint = milliseconds(t1, t2);
+    }
+    bestBaseline.total = std::min(bestBaseline.total, baseline.total);
+    bestBaseline.creation = std::min(bestBaseline.creation, baseline.creation);
+  }
+
+  // The module's pictures, each decoded on its own.
+  std::vector<Picture> pictures;
+  const HMODULE library = GetModuleHandleA(path.substr(path.find_last_of("\\/") + 1).c_str());
+  if (library) EnumResourceNamesA(library, "PNG", collectPicture, reinterpret_cast<LONG_PTR>(&pictures));
+  std::vector<png_byte> pixels;
+  for (Picture& picture : pictures) {
+    for (long long rep = 0; rep <= reps; ++rep) {
+      const Clock::time_point t0 = Clock::now();
+      if (!decodePicture(library, picture, pixels)) break;
+      const Clock::time_point t1 = Clock::now();
+      if (rep > 0) picture.decodeMs = std::min(picture.decodeMs, milliseconds(t0, t1));
+    }
+  }
+
+  // Repaints, with the editor open and painted.
+  if (!host.dispatch(effEditOpen, 0, 0, parent) || !paintOut(parent)) return fail("the editor did not open");
+  const HWND editorWindow = GetWindow(parent, GW_CHILD);
+  double full = 1e300, idle = 1e300;
+  for (long long rep = 0; rep <= reps; ++rep) {
+    const Clock::time_point t0 = Clock::now();
+    RedrawWindow(editorWindow, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    GdiFlush();
+    const Clock::time_point t1 = Clock::now();
+    host.setParameter(0, rep % 2 ? 0.25f : 0.75f);
+    const Clock::time_point t2 = Clock::now();
+    host.dispatch(effEditIdle);
+    GdiFlush();
+    const Clock::time_point t3 = Clock::now();
+    pumpMessages();
+    if (rep == 0) continue;
+    full = std::min(full, milliseconds(t0, t1));
+    idle = std::min(idle, milliseconds(t2, t3));
+  }
+  host.dispatch(effEditClose);
+  window.destroy();
+  host.close();
+
+  std::printf("%s: editor of %d x %d, best of %lld runs\n", path.c_str(), width, height, reps);
+  std::printf("%-44s %9.3f ms\n", "full repaint", full);
+  std::printf("%-44s %9.3f ms   ratio to full repaint %.3f (goal <= %.2f)\n",
+              "idle repaint after one change of parameter 0", idle, idle / full, kIdleRepaintGoal);
+  std::printf("%-44s %9.3f ms   ratio to baseline %.2f\n", "editor open to its first complete paint", bestOpen,
+              bestOpen / bestBaseline.total);
+  std::printf("%-44s %9.3f ms\n", "  of which the effEditOpen call", openCall);
+  std::printf("%-44s %9.3f ms\n", "  of which the first paint", firstPaint);
+  std::printf("%-44s %9.3f ms\n", "baseline: child window blitting one bitmap", bestBaseline.total);
+  std::printf("%-44s %9.3f ms\n", "  of which making the bitmap and the window", bestBaseline.creation);
+  double decoding = 0;
+  for (const Picture& picture : pictures) {
+    if (picture.decodeMs > 1e299) continue;
+    char label[64];
+    std::snprintf(label, sizeof(label), "decoding PNG %d (%d x %d)", picture.id, picture.width, picture.height);
+    std::printf("%-44s %9.3f ms\n", label, picture.decodeMs);
+    decoding += picture.decodeMs;
+  }
+  std::printf("%-44s %9.3f ms\n", "decoding every PNG picture of the module", decoding);
+  std::printf("idle repaint ratio: %.3f (goal <= %.2f)\n", idle / full, kIdleRepaintGoal);
+  return 0;
+}

@@ -1,0 +1,113 @@
+// The editor as plughost shows it: shot's PNG file against the composed
+// picture, shot's refusals, and edit's window driven by a real click and
+// closed as a person closes it.
+#include <gtest/gtest.h>
+
+#include <png.h>
+
+#include <cstdio>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "ChildProcess.h"
+#include "Commands.h"
+#include "EditorFixture.h"
+#include "InputDriver.h"
+
+namespace {
+
+std::string binaryDir() {
+  const std::string self = thisProgramPath();
+  return self.substr(0, self.find_last_of("\\/") + 1);
+}
+
+// The PNG file's pixels as 0xRRGGBB in a surface; null when it cannot be read.
+std::unique_ptr<TestSurface> readPng(const std::string& path) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&image, path.c_str())) return nullptr;
+  image.format = PNG_FORMAT_RGB;
+  std::vector<png_byte> rgb(PNG_IMAGE_SIZE(image));
+  if (!png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr)) return nullptr;
+  auto surface = std::make_unique<TestSurface>(static_cast<int>(image.width), static_cast<int>(image.height));
+  for (int y = 0; y < surface->height(); ++y) {
+    for (int x = 0; x < surface->width(); ++x) {
+      const png_byte* p = &rgb[(static_cast<size_t>(y) * image.width + x) * 3];
+      SetPixelV(surface->dc(), x, y, RGB(p[0], p[1], p[2]));
+    }
+  }
+  return surface;
+}
+
+TEST(EditorCommands, ShotWritesTheEditorAsAHostShowsIt) {
+  const std::string out = binaryDir() + "shot_test.png";
+  std::remove(out.c_str());
+  const int status = shotCommand(
+      {pluginPath(), out, "--param", "Middle=0.75", "--param", "4=1", "--param", "sideenable=0.2", "--program", "3"});
+  ASSERT_EQ(status, 0);
+  const auto picture = readPng(out);
+  ASSERT_NE(picture, nullptr);
+  ASSERT_EQ(picture->width(), 752);
+  ASSERT_EQ(picture->height(), 80);
+  EditorShows shows;
+  shows.middleFrame = 45;
+  shows.middleText = "5.5 dB";
+  shows.sideOn = false;
+  shows.decoder = true;
+  EXPECT_EQ(compareSurfaces(*picture, *composeEditor(shows)), "");
+  std::remove(out.c_str());
+}
+
+TEST(EditorCommands, ShotRefusesWhatItCannotShow) {
+  const std::string out = binaryDir() + "shot_refused.png";
+  const struct {
+    std::vector<std::string> args;
+    int status;
+  } cases[] = {
+      {{pluginPath()}, 2},
+      {{pluginPath(), out, "--param"}, 2},
+      {{pluginPath(), out, "--param", "Middle=2"}, 2},
+      {{pluginPath(), out, "--bogus"}, 2},
+      {{pluginPath(), out, "--param", "Width=0.5"}, 1},
+      {{pluginPath(), out, "--program", "16"}, 1},
+      {{binaryDir() + "plughost.exe", out}, 1},
+      {{binaryDir() + "missing.dll", out}, 1},
+  };
+  for (const auto& c : cases) {
+    std::remove(out.c_str());
+    EXPECT_EQ(shotCommand(c.args), c.status) << c.args.back();
+    EXPECT_EQ(std::fopen(out.c_str(), "rb"), nullptr) << "no file is left behind";
+  }
+}
+
+// plughost edit in its own process: a real click on the middle switch is
+// printed as the gesture and the automation; closing the window closes the
+// editor and the effect, and the process ends with 0.
+TEST(EditorCommands, EditPrintsWhatTheEditorAutomatesUntilItsWindowCloses) {
+  ChildOutcome outcome;
+  std::thread child([&] { outcome = runChild(binaryDir() + "plughost.exe", {"edit", pluginPath()}, 60); });
+  HWND window = nullptr;
+  for (int i = 0; i < 1000 && !window; ++i, Sleep(10)) {
+    window = FindWindowA("PlughostEditorWindow", nullptr);
+    if (window && !GetWindow(window, GW_CHILD)) window = nullptr;  // the editor is not open yet
+  }
+  if (window) {
+    SetForegroundWindow(window);
+    POINT midSwitch{217, 34};
+    ClientToScreen(window, &midSwitch);
+    InputDriver().moveTo(midSwitch).click().pause(500).run();
+    PostMessageA(window, WM_CLOSE, 0, 0);
+  }
+  child.join();
+  ASSERT_NE(window, nullptr) << outcome.output;
+  std::string output;  // without the carriage returns of Windows' text mode
+  for (char c : outcome.output)
+    if (c != '\r') output += c;
+  EXPECT_EQ(outcome.description, "exit 0");
+  for (const char* line :
+       {"begin edit 2 MidEnable\n", "automate 2 MidEnable = 0.0000 (off)\n", "end edit 2 MidEnable\n", "closed\n"})
+    EXPECT_NE(output.find(line), std::string::npos) << line << " in:\n" << output;
+}
+
+}  // namespace

@@ -1,0 +1,203 @@
+// Tarvel's editor under real mouse and keyboard input (SendInput from a
+// second thread): a knob drag, typed dB values, clicks on the switches and
+// the mode button, and a host that closes the editor, or the whole effect,
+// from its callbacks in the middle of a drag or a commit.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cmath>
+#include <string>
+
+#include "EditorFixture.h"
+#include "GuiTestSupport.h"
+#include "InputDriver.h"
+#include "TarvelReference.h"
+
+using VSTGUI::pumpMessages;
+
+namespace {
+
+// The centre of the middle knob, its top, and its 3 o'clock point, which a
+// circular drag turns to 0.8333; the middle text field's centre.
+const int kKnobX = 104, kKnobTop = 8, kKnobY = 40, kKnobRadius = 36;
+const int kFieldX = 170, kFieldY = 36;
+
+class EditorInputTest : public EditorTest {
+ protected:
+  // The last automated value of parameter 0, NaN before any.
+  float lastAutomation() const {
+    float value = std::nanf("");
+    for (const PluginHost::Call& call : host.calls())
+      if (call.opcode == audioMasterAutomate && call.index == 0) value = call.opt;
+    return value;
+  }
+
+  // A drag on the middle knob from its top to its 3 o'clock point.
+  InputDriver& drag(InputDriver& input) {
+    return input.moveTo(screen(kKnobX, kKnobTop))
+        .press()
+        .waitUntil([&] { return calls(audioMasterBeginEdit) > 0; })
+        .moveBy(kKnobRadius, kKnobY - kKnobTop, 6)
+        .pause(250);
+  }
+
+  // A click into the middle text field, then typed keys.
+  InputDriver& type(InputDriver& input, const std::string& text) {
+    return input.moveTo(screen(kFieldX, kFieldY))
+        .click()
+        .waitUntil([&] { return calls(audioMasterBeginEdit) > 0; })
+        .type(text);
+  }
+
+  // The middle gain of a block of L = R = 1 in the encoder.
+  float middleGainOfABlock() {
+    float left[4] = {1, 1, 1, 1}, right[4] = {1, 1, 1, 1}, middle[4] = {}, side[4] = {};
+    float* inputs[2] = {left, right};
+    float* outputs[2] = {middle, side};
+    host.effect()->processReplacing(host.effect(), inputs, outputs, 4);
+    return middle[3];
+  }
+};
+
+TEST_F(EditorInputTest, KnobDragAutomatesTheMiddleGain) {
+  ASSERT_EQ(openEditor(), 1);
+  host.clearCalls();
+  InputDriver input;
+  drag(input).waitUntil([&] { return lastAutomation() > 0.8f; }).release();
+  input.waitUntil([&] { return calls(audioMasterEndEdit) > 0; });
+  ASSERT_TRUE(input.run());
+  // One gesture, named by the parameter it automates.
+  EXPECT_EQ(gestures(), "b0 a0 e0");
+  const float value = host.getParameter(0);
+  EXPECT_NEAR(value, 0.8333f, 0.02f);
+  EXPECT_EQ(lastAutomation(), value);
+
+  idle();
+  EditorShows shows;
+  shows.middleFrame = static_cast<int>(value * 60);
+  const std::string text = host.text(effGetParamDisplay, 0);
+  shows.middleText = text.c_str();
+  EXPECT_EQ(differenceFrom(shows), "");
+  EXPECT_FLOAT_EQ(middleGainOfABlock(), tarvel::gain<float>(value));
+}
+
+TEST_F(EditorInputTest, TypedValuesSetTheMiddleGain) {
+  const struct {
+    const char* typed;
+    float value;
+    int frame;
+    const char* shown;
+  } cases[] = {
+      {"6", 0.7653f, 45, "6.0 dB"},
+      // Cut to -24 dB, inside the knob's -24.4 dB end.
+      {"-100", 0.0016467f, 0, "-24.0 dB"},
+      // No number: 0 dB.
+      {"abc", 0.5f, 30, "0.0 dB"},
+  };
+  ASSERT_EQ(openEditor(), 1);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    host.clearCalls();
+    InputDriver input;
+    type(input, std::string(c.typed) + "\n").waitUntil([&] { return calls(audioMasterEndEdit) > 0; });
+    ASSERT_TRUE(input.run());
+    EXPECT_EQ(gestures(), "b0 a0 e0");
+    EXPECT_NEAR(host.getParameter(0), c.value, 1e-4);
+    idle();
+    EditorShows shows;
+    shows.middleFrame = c.frame;
+    shows.middleText = c.shown;
+    EXPECT_EQ(differenceFrom(shows), "");
+  }
+}
+
+TEST_F(EditorInputTest, ClicksToggleTheSwitchesAndTheMode) {
+  const struct {
+    const char* name;
+    int x, y;
+    VstInt32 index;
+    float value;
+  } clicks[] = {
+      {"middle switch", 217, 34, 2, 0.0f},
+      {"side switch", 425, 34, 3, 0.0f},
+      {"mode button", 504, 34, 4, 1.0f},
+      {"middle switch again", 217, 34, 2, 1.0f},
+  };
+  ASSERT_EQ(openEditor(), 1);
+  for (const auto& c : clicks) {
+    SCOPED_TRACE(c.name);
+    host.clearCalls();
+    ASSERT_TRUE(
+        InputDriver().moveTo(screen(c.x, c.y)).click().waitUntil([&] { return calls(audioMasterEndEdit) > 0; }).run());
+    const std::string index = std::to_string(c.index);
+    EXPECT_EQ(gestures(), "b" + index + " a" + index + " e" + index);
+    EXPECT_EQ(host.getParameter(c.index), c.value);
+  }
+  idle();
+  EditorShows shows;
+  shows.sideOn = false;
+  shows.decoder = true;  // the button and the mode picture
+  EXPECT_EQ(differenceFrom(shows), "");
+}
+
+// The host closes the editor, or the effect, from one of its callbacks while
+// a control is in the middle of a drag or a commit: nothing crashes, the
+// host hears the gesture end exactly once, and the editor's window goes.
+TEST_F(EditorInputTest, HostClosesFromItsCallbacks) {
+  enum Input { kDrag, kType };
+  const struct {
+    const char* name;
+    Input input;
+    VstInt32 closeOn;
+    bool wholeEffect;
+  } cases[] = {
+      {"drag, editor closed from the host's idle", kDrag, audioMasterIdle, false},
+      {"drag, effect closed from the host's idle", kDrag, audioMasterIdle, true},
+      {"commit, editor closed from the host's idle", kType, audioMasterIdle, false},
+      {"commit, effect closed from the host's idle", kType, audioMasterIdle, true},
+      {"commit, editor closed from the automation", kType, audioMasterAutomate, false},
+      {"commit, effect closed from the automation", kType, audioMasterAutomate, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (!host.effect()) {
+      ASSERT_TRUE(host.create(pluginModule().entry()));
+    }
+    ASSERT_EQ(openEditor(), 1);
+    host.clearCalls();
+    std::atomic<bool> armed{true}, closed{false};
+    host.onCall = [&](const PluginHost::Call& call, void*) -> VstIntPtr {
+      if (call.opcode == c.closeOn && armed.exchange(false)) {
+        if (c.wholeEffect)
+          host.close();
+        else
+          host.dispatch(effEditClose);
+        closed = true;
+      }
+      return 0;
+    };
+    InputDriver input;
+    if (c.input == kDrag)
+      drag(input).waitUntil([&] { return closed.load(); }).release();
+    else
+      type(input, "6\n").waitUntil([&] { return closed.load(); });
+    ASSERT_TRUE(input.run());
+    host.onCall = nullptr;
+    pumpMessages();
+    EXPECT_EQ(calls(audioMasterBeginEdit, 0), 1);
+    EXPECT_EQ(calls(audioMasterEndEdit, 0), 1);
+    EXPECT_EQ(calls(audioMasterBeginEdit), calls(audioMasterEndEdit));
+    EXPECT_EQ(editorWindows(), 0);
+    if (c.input == kType && host.effect()) {
+      EXPECT_NEAR(host.getParameter(0), 0.7653f, 1e-4);
+    }
+    // An editor closed by the host opens again.
+    if (host.effect()) {
+      EXPECT_EQ(openEditor(), 1);
+      host.dispatch(effEditClose);
+      host.setParameter(0, 0.5f);
+    }
+  }
+}
+
+}  // namespace
