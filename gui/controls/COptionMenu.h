@@ -139,7 +139,8 @@ class COptionMenu : public CParamDisplay {
   // The sub-menu at place index of the sub-menu list, or null.
   COptionMenu* getSubMenu(int32_t index) const;
   // The menu that held the last chosen entry, with the entry's index in
-  // index; null and -1 when nothing was chosen.
+  // index (its value); null and -1 when nothing was chosen, or when the
+  // sub-menu that held it was released by removeAllEntry.
   COptionMenu* getLastItemMenu(int32_t& index) const;
   // Builds this menu's platform pop-up and those of its sub-menus, numbering
   // the entries from offset on (see Numbers above); offset comes back past
