@@ -17,6 +17,12 @@ struct CFrameWindow {
   // the focus text edit's open field, sets its text and background colours
   // on dc and answers the text edit's new brush; else null.
   static HBRUSH editFieldColors(CFrame* frame, HDC dc, HWND field);
+  // An owner-drawn item of an option menu's pop-up asks for its size
+  // (WM_MEASUREITEM) or to be drawn (WM_DRAWITEM): the focus view's scheme
+  // answers. False, for the default handling, when the item is not a menu
+  // item with data or the focus view is no option menu with a scheme.
+  static bool measureMenuItem(CFrame* frame, HWND window, MEASUREITEMSTRUCT* item);
+  static bool drawMenuItem(CFrame* frame, const DRAWITEMSTRUCT* item);
   // Draws the update rectangle into the back buffer and copies it out.
   static void paint(CFrame* frame, HWND window);
   // A new drop target for the frame, registered with the window; null when

@@ -15,6 +15,7 @@
 #include "CFrame.h"
 #include "CFrameWindow_win.h"
 #include "COffscreenContext.h"
+#include "COptionMenu.h"
 #include "CTextEdit.h"
 #include "ModuleInstance.h"
 #include "PlatformState_win.h"
@@ -215,6 +216,12 @@ LRESULT CALLBACK CFrameWindow::procedure(HWND window, UINT message, WPARAM wPara
       paint(frame, window);
       return 0;
     }
+    case WM_DRAWITEM:
+      if (drawMenuItem(frame, reinterpret_cast<const DRAWITEMSTRUCT*>(lParam))) return 1;
+      break;
+    case WM_MEASUREITEM:
+      if (measureMenuItem(frame, window, reinterpret_cast<MEASUREITEMSTRUCT*>(lParam))) return 1;
+      break;
     case WM_CTLCOLOREDIT:
       // Without an answer the field paints black on white whatever the
       // control's colours.
@@ -246,6 +253,52 @@ LRESULT CALLBACK CFrameWindow::procedure(HWND window, UINT message, WPARAM wPara
       break;
   }
   return DefWindowProcA(window, message, wParam, lParam);
+}
+
+namespace {
+
+// The scheme of the option menu whose pop-up is open: the menu that opened
+// it is the focus view for the length of its menu loop.
+COptionMenuScheme* focusMenuScheme(CFrame* frame) {
+  CView* focus = frame->getFocusView();
+  if (!focus || !focus->isTypeOf("COptionMenu")) return nullptr;
+  return static_cast<COptionMenu*>(focus)->getScheme();
+}
+
+}  // namespace
+
+bool CFrameWindow::measureMenuItem(CFrame* frame, HWND window, MEASUREITEMSTRUCT* item) {
+  if (!item || item->CtlType != ODT_MENU || !item->itemData) return false;
+  COptionMenuScheme* scheme = focusMenuScheme(frame);
+  if (!scheme) return false;
+  const ScopedReference keep(scheme);
+  CDrawContext* context = new CDrawContext(frame, nullptr, window);
+  CPoint size(0, 0);
+  scheme->getItemSize(reinterpret_cast<const char*>(item->itemData), context, size);
+  context->forget();
+  item->itemWidth = static_cast<UINT>(size.h > 0 ? size.h : 0);
+  item->itemHeight = static_cast<UINT>(size.v > 0 ? size.v : 0);
+  return true;
+}
+
+bool CFrameWindow::drawMenuItem(CFrame* frame, const DRAWITEMSTRUCT* item) {
+  if (!item || item->CtlType != ODT_MENU || !item->itemData) return false;
+  COptionMenuScheme* scheme = focusMenuScheme(frame);
+  if (!scheme) return false;
+  const ScopedReference keep(scheme);
+  int32_t state = 0;
+  if (item->itemState & ODS_CHECKED) state |= kMenuItemChecked;
+  if (item->itemState & ODS_DISABLED) state |= kMenuItemDisabled;
+  if (item->itemState & ODS_SELECTED) state |= kMenuItemSelected;
+  // One row more: the scheme fills as fillRect does, from one row below the
+  // top, so that its fill still covers as many rows as the item has.
+  const RECT& r = item->rcItem;
+  const CRect rect(r.left, r.top, r.right, r.bottom + 1);
+  CDrawContext* context = new CDrawContext(frame, item->hDC, nullptr);
+  scheme->drawItem(reinterpret_cast<const char*>(item->itemData), static_cast<int32_t>(item->itemID), state, context,
+                   rect);
+  context->forget();
+  return true;
 }
 
 HBRUSH CFrameWindow::editFieldColors(CFrame* frame, HDC dc, HWND field) {

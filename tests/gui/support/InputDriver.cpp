@@ -63,6 +63,21 @@ InputDriver& InputDriver::moveTo(POINT screen) {
   return send(absoluteMove(screen));
 }
 
+InputDriver& InputDriver::moveTo(Locator locate, DWORD timeoutMs) {
+  // Later relative moves start from wherever the point turns out to be.
+  positionKnown = false;
+  steps.push_back([locate, timeoutMs] {
+    const DWORD start = GetTickCount();
+    POINT screen{0, 0};
+    while (!locate(screen)) {
+      if (GetTickCount() - start >= timeoutMs) return false;
+      Sleep(5);
+    }
+    return sendOne(absoluteMove(screen));
+  });
+  return *this;
+}
+
 InputDriver& InputDriver::moveBy(int dx, int dy, int count) {
   if (count < 1) count = 1;
   if (!positionKnown) {
@@ -75,18 +90,20 @@ InputDriver& InputDriver::moveBy(int dx, int dy, int count) {
   return *this;
 }
 
-InputDriver& InputDriver::press() {
-  steps.push_back([this] {
-    buttonHeld = true;
-    return sendSettled(mouseInput(MOUSEEVENTF_LEFTDOWN));
+InputDriver& InputDriver::press(Button button) {
+  steps.push_back([this, button] {
+    const bool left = button == Button::kLeft;
+    (left ? leftHeld : rightHeld) = true;
+    return sendSettled(mouseInput(left ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_RIGHTDOWN));
   });
   return *this;
 }
 
-InputDriver& InputDriver::release() {
-  steps.push_back([this] {
-    buttonHeld = false;
-    return sendSettled(mouseInput(MOUSEEVENTF_LEFTUP));
+InputDriver& InputDriver::release(Button button) {
+  steps.push_back([this, button] {
+    const bool left = button == Button::kLeft;
+    (left ? leftHeld : rightHeld) = false;
+    return sendSettled(mouseInput(left ? MOUSEEVENTF_LEFTUP : MOUSEEVENTF_RIGHTUP));
   });
   return *this;
 }
@@ -163,9 +180,10 @@ bool InputDriver::run(DWORD timeoutMs) {
     }
     // Whatever the script still holds is let go, so that a tracking loop
     // on the test's thread ends.
-    if (buttonHeld) sendSettled(mouseInput(MOUSEEVENTF_LEFTUP));
+    if (leftHeld) sendSettled(mouseInput(MOUSEEVENTF_LEFTUP));
+    if (rightHeld) sendSettled(mouseInput(MOUSEEVENTF_RIGHTUP));
     for (auto key = keysHeld.rbegin(); key != keysHeld.rend(); ++key) sendSettled(keyInput(*key, true));
-    buttonHeld = false;
+    leftHeld = rightHeld = false;
     keysHeld.clear();
     finished = true;
   });

@@ -68,14 +68,22 @@ class InputDriver {
   // as on Windows.
   static constexpr DWORD kSettleMs = 60;
 
+  enum class Button { kLeft, kRight };
+  // Finds a point only known while the script runs (an item of a pop-up
+  // menu once the menu is up); false while it is not there yet.
+  using Locator = std::function<bool(POINT& screen)>;
+
   InputDriver& moveTo(POINT screen);
+  // Waits until locate finds its point, for at most timeoutMs, then moves
+  // there; a timeout ends the script.
+  InputDriver& moveTo(Locator locate, DWORD timeoutMs = 5000);
   // From the last position of the script (or the cursor's position when
   // the script has none yet) in steps equal parts; the last step lands
   // exactly on the target.
   InputDriver& moveBy(int dx, int dy, int steps = 4);
-  InputDriver& press();
-  InputDriver& release();
-  InputDriver& click() { return press().release(); }
+  InputDriver& press(Button button = Button::kLeft);
+  InputDriver& release(Button button = Button::kLeft);
+  InputDriver& click(Button button = Button::kLeft) { return press(button).release(button); }
   InputDriver& wheel(int notches);
   // A key by virtual-key code (VK_SHIFT, VK_CONTROL, VK_MENU, VK_RETURN ...).
   InputDriver& keyDown(WORD virtualKey);
@@ -105,7 +113,8 @@ class InputDriver {
   bool positionKnown = false;
   POINT position{0, 0};
   // What the script holds down, to let go of it when it ends early.
-  bool buttonHeld = false;
+  bool leftHeld = false;
+  bool rightHeld = false;
   std::vector<WORD> keysHeld;
 };
 
