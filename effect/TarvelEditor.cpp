@@ -78,6 +78,9 @@ bool TarvelEditor::open(void* ptr) {
   // A second open without a close: one frame, one window, nothing left over.
   if (frame) close();
   AEffGUIEditor::open(ptr);
+  // The controls start from the effect's values as read below; a change
+  // made elsewhere from here on is marked again.
+  changedElsewhere.store(0, std::memory_order_relaxed);
   const CRect size(0, 0, backgroundBitmap->getWidth(), backgroundBitmap->getHeight());
   CFrame* built = new CFrame(size, ptr, this);
   // A null or dead parent window leaves the frame without a window: the
@@ -148,7 +151,29 @@ void TarvelEditor::close() {
 }
 
 void TarvelEditor::setParameter(VstInt32 index, float /*value*/) {
-  if (!frame || index < kMiddle || index > kMode) return;
+  if (index < kMiddle || index > kMode) return;
+  if (!onUserInterfaceThread()) {
+    // Release: the idle that takes the mark reads the effect's value stored
+    // before it.
+    changedElsewhere.fetch_or(1u << index, std::memory_order_release);
+    return;
+  }
+  if (frame) showParameter(index);
+}
+
+void TarvelEditor::idle() {
+  // Not inside the editor's own idle step: a control may be tracking the
+  // mouse there, and its value is the user's until the drag ends.
+  if (frame && !inIdleStuff) {
+    const uint32_t changed = changedElsewhere.exchange(0, std::memory_order_acquire);
+    for (VstInt32 index = kMiddle; index <= kMode; ++index) {
+      if (changed & (1u << index)) showParameter(index);
+    }
+  }
+  AEffGUIEditor::idle();
+}
+
+void TarvelEditor::showParameter(VstInt32 index) {
   // The stored value, snapped for the switches, rather than the value sent.
   const float value = effect->getParameter(index);
   switch (index) {

@@ -13,7 +13,8 @@
 // control's tag: hosts pair a gesture with the automation of the parameter
 // it names, and tags 64 to 70 lie outside the effect's five parameters.
 //
-// Life (the host's user-interface thread; setParameter from any thread):
+// Life (the host's user-interface thread; setParameter from any thread,
+// see there):
 //   1. Built by the effect: loads the background, whose size is the
 //      editor's rectangle (effEditGetRect answers 752 x 80 from now on).
 //   2. open builds the frame and the controls from the effect's current
@@ -24,6 +25,9 @@
 //   4. Destroyed by the effect at effClose; a frame still open then goes
 //      first, while the listener that its controls call is still whole.
 #pragma once
+
+#include <atomic>
+#include <cstdint>
 
 #include "AEffGUIEditor.h"
 #include "CControl.h"
@@ -66,8 +70,13 @@ class TarvelEditor : public AEffGUIEditor, public VSTGUI::CControlListener {
   void close() override;
   // [any thread] Reads the parameter back from the effect and sets the
   // controls that show it; they draw at the next idle. Nothing while closed
-  // or for an index outside 0 to 4.
+  // or for an index outside 0 to 4. A change from another thread (a host's
+  // automation or audio thread) only marks the parameter: the controls may
+  // be going away on the user-interface thread, so that thread sets them
+  // at its next idle, from the effect's value then.
   void setParameter(VstInt32 index, float value) override;
+  // Shows the changes other threads made, then the idle step.
+  void idle() override;
   // The controls' gestures, passed on with the parameter's index.
   void beginEdit(VstInt32 index) override;
   void endEdit(VstInt32 index) override;
@@ -83,6 +92,12 @@ class TarvelEditor : public AEffGUIEditor, public VSTGUI::CControlListener {
   static VstInt32 parameterOfTag(long tag);
 
  private:
+  // Sets the controls of parameter index from the effect's value (the
+  // user-interface thread, open editor).
+  void showParameter(VstInt32 index);
+
+  // One bit per parameter that another thread changed since the last idle.
+  std::atomic<uint32_t> changedElsewhere{0};
   VSTGUI::CBitmap* backgroundBitmap = nullptr;
   VSTGUI::CAnimKnob* middleKnob = nullptr;
   VSTGUI::CAnimKnob* sideKnob = nullptr;

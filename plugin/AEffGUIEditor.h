@@ -21,6 +21,7 @@
 // its editor in every build; the implementation is Windows-only.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 
@@ -54,7 +55,9 @@ class AEffGUIEditor : public AEffEditor {
   bool onWheel(float distance) override;
   bool setKnobMode(VstInt32 val) override;
 
-  // [any thread] The effect calls this after every parameter change.
+  // [any thread] The effect calls this after every parameter change. On
+  // another thread than the one that opened the editor it must not touch
+  // the frame or its views, which that thread may be deleting meanwhile.
   virtual void setParameter(VstInt32 /*index*/, float /*value*/) {}
   // Edit gestures from the controls, passed on to the host.
   virtual void beginEdit(VstInt32 index);
@@ -71,6 +74,10 @@ class AEffGUIEditor : public AEffEditor {
  protected:
   // Clears frame, then releases it (close and the destructor use it).
   void releaseFrame();
+
+  // [any thread] True on the thread that last opened the editor: the host's
+  // user-interface thread, the only one that may touch the views.
+  bool onUserInterfaceThread() const;
 
   // The millisecond tick count the idle step works with: tickSource when
   // set (tests inject tick counts there), else the system's.
@@ -93,6 +100,8 @@ class AEffGUIEditor : public AEffEditor {
     RunningIdleStep* outer = nullptr;
   };
   RunningIdleStep* runningIdleSteps = nullptr;
+  // The id of the thread that last called open; 0 before the first open.
+  std::atomic<uint32_t> userInterfaceThread{0};
   // The constructor's OleInitialize succeeded and is undone by the destructor.
   bool oleInitialized = false;
 };

@@ -55,7 +55,14 @@ bool AEffGUIEditor::getRect(ERect** outRect) {
   return true;
 }
 
-bool AEffGUIEditor::open(void* ptr) { return AEffEditor::open(ptr); }
+bool AEffGUIEditor::open(void* ptr) {
+  userInterfaceThread.store(GetCurrentThreadId(), std::memory_order_relaxed);
+  return AEffEditor::open(ptr);
+}
+
+bool AEffGUIEditor::onUserInterfaceThread() const {
+  return GetCurrentThreadId() == userInterfaceThread.load(std::memory_order_relaxed);
+}
 
 void AEffGUIEditor::close() { AEffEditor::close(); }
 

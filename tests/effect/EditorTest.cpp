@@ -121,6 +121,33 @@ TEST_F(EditorTest, EffectClosedWithItsEditorOpen) {
   EXPECT_EQ(editorWindows(), 0);
 }
 
+// A host's automation thread changes parameters: the user-interface thread
+// shows them at its next idle, including changes made while the editor was
+// closed or between two idles.
+TEST_F(EditorTest, ChangesFromAnotherThreadShowAtTheNextIdle) {
+  const auto elsewhere = [this](VstInt32 index, float value) {
+    std::thread([&] { host.setParameter(index, value); }).join();
+  };
+  ASSERT_EQ(openEditor(), 1);
+  elsewhere(0, 0.75f);
+  elsewhere(4, 1.0f);
+  idle();
+  EditorShows shows;
+  shows.middleFrame = 45, shows.middleText = "5.5 dB", shows.decoder = true;
+  EXPECT_EQ(differenceFrom(shows), "");
+
+  host.dispatch(effEditClose);
+  elsewhere(2, 0.0f);
+  ASSERT_EQ(openEditor(), 1);
+  shows.midOn = false;
+  EXPECT_EQ(differenceFrom(shows), "");
+  elsewhere(2, 1.0f);
+  idle();
+  shows.midOn = true;
+  EXPECT_EQ(differenceFrom(shows), "");
+  EXPECT_EQ(gestures(), "");
+}
+
 // The editor open and idled while a second thread processes blocks and a
 // third automates every parameter with any value a host may send.
 TEST_F(EditorTest, OpenWhileOtherThreadsProcessAndAutomate) {
