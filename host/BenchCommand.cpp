@@ -115,23 +115,7 @@ int benchCommand(const Arguments& args) {
   }
   std::string path;
   long long reps = 60;
-  for (size_t i = 0; i < args.size(); ++i) {
-    if (args[i] == "--reps" && i + 1 < args.size()) {
-      if (!parseInteger(args[++i], reps) || reps < 1 || reps > 10000) {
-        std::fprintf(stderr, "plughost bench: --reps takes a count from 1 to 10000\n");
-        return 2;
-      }
-    } else if (path.empty() && !args[i].empty() && args[i][0] != '-') {
-      path = args[i];
-    } else {
-      std::fputs(kUsage, stderr);
-      return 2;
-    }
-  }
-  if (path.empty()) {
-    std::fputs(kUsage, stderr);
-    return 2;
-  }
+  if (!parsePluginAndReps(args, "bench", 10000, kUsage, path, reps)) return 2;
   PluginModule module;
   PluginHost host;
   if (!openPlugin(path, "bench", module, host)) return 1;

@@ -67,3 +67,52 @@ VstInt32 findParameter(PluginHost& host, const std::string& name) {
   }
   return -1;
 }
+
+bool parsePluginAndReps(const std::vector<std::string>& args, const char* command, long long maxReps, const char* usage,
+                        std::string& path, long long& reps) {
+  path.clear();
+  for (size_t i = 0; i < args.size(); ++i) {
+    if (args[i] == "--reps" && i + 1 < args.size()) {
+      if (!parseInteger(args[++i], reps) || reps < 1 || reps > maxReps) {
+        std::fprintf(stderr, "plughost %s: --reps takes a count from 1 to %lld\n", command, maxReps);
+        return false;
+      }
+    } else if (path.empty() && !args[i].empty() && args[i][0] != '-') {
+      path = args[i];
+    } else {
+      std::fputs(usage, stderr);
+      return false;
+    }
+  }
+  if (path.empty()) {
+    std::fputs(usage, stderr);
+    return false;
+  }
+  return true;
+}
+
+bool EffectSettings::resolve(PluginHost& host, long long programNumber, const std::vector<ParameterSetting>& parameters,
+                             std::string& error) {
+  const VstInt32 programs = host.effect()->numPrograms;
+  if (programNumber >= programs) {
+    error = "--program " + std::to_string(programNumber) + ": the plug-in has programs 0 to " +
+            std::to_string(programs - 1);
+    return false;
+  }
+  program = programNumber;
+  values.clear();
+  for (const ParameterSetting& p : parameters) {
+    const VstInt32 index = findParameter(host, p.name);
+    if (index < 0) {
+      error = "--param " + p.name + ": the plug-in has no such parameter";
+      return false;
+    }
+    values.push_back({index, static_cast<float>(p.value)});
+  }
+  return true;
+}
+
+void EffectSettings::apply(PluginHost& host) const {
+  if (program >= 0) host.dispatch(effSetProgram, 0, static_cast<VstIntPtr>(program));
+  for (const auto& value : values) host.setParameter(value.first, value.second);
+}

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "PluginHost.h"
 #include "PluginModule.h"
@@ -25,6 +27,29 @@ bool parseParameterSetting(const std::string& text, ParameterSetting& setting, s
 
 // The index of a parameter given by name (any case) or number, or -1.
 VstInt32 findParameter(PluginHost& host, const std::string& name);
+
+// A command line's --program (-1: none) and --param settings, checked
+// against the effect's programs and parameters before anything is sent.
+class EffectSettings {
+ public:
+  // False, with a message in error, for a program or a parameter that the
+  // effect does not have.
+  bool resolve(PluginHost& host, long long program, const std::vector<ParameterSetting>& parameters,
+               std::string& error);
+  // The program first, since loading it sets every parameter; the settings
+  // given apply on top of it.
+  void apply(PluginHost& host) const;
+
+ private:
+  long long program = -1;
+  std::vector<std::pair<VstInt32, float>> values;
+};
+
+// Reads "<plugin> [--reps N]" with N from 1 to maxReps into path and reps
+// (which keeps its default when not given). On a mistake prints it, with
+// usage where the words are off, and answers false.
+bool parsePluginAndReps(const std::vector<std::string>& args, const char* command, long long maxReps, const char* usage,
+                        std::string& path, long long& reps);
 
 // Loads the module and creates its effect (no effOpen yet). On failure
 // prints one message, prefixed with "plughost <command>: ", and answers false.

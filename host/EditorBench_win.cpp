@@ -162,23 +162,7 @@ bool decodePicture(HMODULE module, Picture& picture, std::vector<png_byte>& pixe
 int editorBenchCommand(const Arguments& args) {
   std::string path;
   long long reps = 20;
-  for (size_t i = 0; i < args.size(); ++i) {
-    if (args[i] == "--reps" && i + 1 < args.size()) {
-      if (!parseInteger(args[++i], reps) || reps < 1 || reps > 1000) {
-        std::fprintf(stderr, "plughost bench --editor: --reps takes a count from 1 to 1000\n");
-        return 2;
-      }
-    } else if (path.empty() && !args[i].empty() && args[i][0] != '-') {
-      path = args[i];
-    } else {
-      std::fputs(kUsage, stderr);
-      return 2;
-    }
-  }
-  if (path.empty()) {
-    std::fputs(kUsage, stderr);
-    return 2;
-  }
+  if (!parsePluginAndReps(args, "bench --editor", 1000, kUsage, path, reps)) return 2;
   PluginModule module;
   PluginHost host;
   if (!openPlugin(path, "bench --editor", module, host)) return 1;

@@ -38,27 +38,11 @@ bool parseEditorOptions(const Arguments& args, const char* command, size_t fileC
 }
 
 bool setUpEffect(PluginHost& host, const EditorOptions& options, std::string& error) {
-  AEffect* e = host.effect();
-  if (options.program >= e->numPrograms) {
-    error = "--program " + std::to_string(options.program) + ": the plug-in has programs 0 to " +
-            std::to_string(e->numPrograms - 1);
-    return false;
-  }
-  std::vector<std::pair<VstInt32, float>> settings;
-  for (const ParameterSetting& p : options.parameters) {
-    const VstInt32 index = findParameter(host, p.name);
-    if (index < 0) {
-      error = "--param " + p.name + ": the plug-in has no such parameter";
-      return false;
-    }
-    settings.push_back({index, static_cast<float>(p.value)});
-  }
+  EffectSettings settings;
+  if (!settings.resolve(host, options.program, options.parameters, error)) return false;
   host.dispatch(effOpen);
   host.dispatch(effSetSampleRate, 0, 0, nullptr, 48000.0f);
   host.dispatch(effSetBlockSize, 0, 512);
-  // The program first: loading it sets every parameter, and the settings
-  // given apply on top of it.
-  if (options.program >= 0) host.dispatch(effSetProgram, 0, static_cast<VstIntPtr>(options.program));
-  for (const auto& setting : settings) host.setParameter(setting.first, setting.second);
+  settings.apply(host);
   return true;
 }

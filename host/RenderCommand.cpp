@@ -155,29 +155,14 @@ bool renderThroughPlugin(const RenderOptions& options, WavReader& reader, WavWri
             " blocks in replacing mode";
     return false;
   }
-  if (options.program >= e->numPrograms) {
-    error = "--program " + std::to_string(options.program) + ": the plug-in has programs 0 to " +
-            std::to_string(e->numPrograms - 1);
-    return false;
-  }
-  std::vector<std::pair<VstInt32, float>> settings;
-  for (const ParameterSetting& p : options.parameters) {
-    const VstInt32 index = findParameter(host, p.name);
-    if (index < 0) {
-      error = "--param " + p.name + ": the plug-in has no such parameter";
-      return false;
-    }
-    settings.push_back({index, static_cast<float>(p.value)});
-  }
+  EffectSettings settings;
+  if (!settings.resolve(host, options.program, options.parameters, error)) return false;
 
   host.dispatch(effOpen);
   host.dispatch(effSetSampleRate, 0, 0, nullptr, static_cast<float>(reader.sampleRate()));
   host.dispatch(effSetBlockSize, 0, static_cast<VstIntPtr>(options.block));
   host.dispatch(effMainsChanged, 0, 1);
-  // The program first: loading it sets every parameter, and the parameters
-  // given on the command line apply on top of it.
-  if (options.program >= 0) host.dispatch(effSetProgram, 0, static_cast<VstIntPtr>(options.program));
-  for (const auto& setting : settings) host.setParameter(setting.first, setting.second);
+  settings.apply(host);
   const bool rendered = options.useDouble ? renderFrames<double>(e, options, reader, writer, error)
                                           : renderFrames<float>(e, options, reader, writer, error);
   host.dispatch(effMainsChanged, 0, 0);
