@@ -80,11 +80,15 @@ LRESULT CALLBACK EditorWindow::procedure(HWND window, UINT message, WPARAM wPara
 }
 
 bool EditorWindow::waitForPaint(PluginHost& host, DWORD timeoutMs) {
+  return waitForPaint([&host] { host.dispatch(effEditIdle); }, timeoutMs);
+}
+
+bool EditorWindow::waitForPaint(const std::function<void()>& idle, DWORD timeoutMs) {
   const DWORD start = GetTickCount();
   for (;;) {
     pumpMessages();
     if (!window || !IsWindow(window)) return false;
-    host.dispatch(effEditIdle);
+    idle();
     pumpMessages();
     if (!needsPaint(window)) return true;
     if (GetTickCount() - start >= timeoutMs) return false;
