@@ -48,7 +48,7 @@ class CTextEdit;
 class CVuMeter;
 }  // namespace VSTGUI
 
-class Gallery : public VSTGUI::CControlListener {
+class Gallery final : public VSTGUI::CControlListener {
  public:
   // The controls' tags, which the printed lines name.
   enum Tag : long {
