@@ -62,6 +62,8 @@ bool GalleryWindow::open(bool captioned, int x, int y) {
   }
   window->onClose = closedByUser;
   window->onCloseData = this;
+  window->onKey = keyPressed;
+  window->onKeyData = this;
   GalleryFrame* made = new GalleryFrame(CRect(0, 0, Gallery::kWidth, Gallery::kHeight), window->handle(), gallery);
   if (!made->getWindow()) {
     made->forget();
@@ -93,6 +95,36 @@ void GalleryWindow::closedByUser(void* self) {
   CFrame* closing = owner->frame;
   owner->frame = nullptr;
   closing->forget();
+}
+
+bool GalleryWindow::keyPressed(void* self, UINT message, WPARAM virtualKey) {
+  CFrame* const target = static_cast<GalleryWindow*>(self)->frame;
+  if (!target) return false;
+  // The toolkit's own codes for the keys it acts on; other keys by their
+  // character, as hosts pass them.
+  VstKeyCode key{0, 0, 0};
+  switch (virtualKey) {
+    case VK_TAB:
+      key.virt = VKEY_TAB;
+      break;
+    case VK_LEFT:
+      key.virt = VKEY_LEFT;
+      break;
+    case VK_UP:
+      key.virt = VKEY_UP;
+      break;
+    case VK_RIGHT:
+      key.virt = VKEY_RIGHT;
+      break;
+    case VK_DOWN:
+      key.virt = VKEY_DOWN;
+      break;
+    default:
+      key.character = static_cast<VstInt32>(MapVirtualKeyA(static_cast<UINT>(virtualKey), MAPVK_VK_TO_CHAR));
+  }
+  if (GetKeyState(VK_SHIFT) < 0) key.modifier = MODIFIER_SHIFT;
+  const CFrame::DispatchScope scope(target);
+  return (message == WM_KEYDOWN ? target->onKeyDown(key) : target->onKeyUp(key)) == 1;
 }
 
 void GalleryWindow::idle() {

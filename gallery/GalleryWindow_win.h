@@ -10,6 +10,9 @@
 //      the frame and lets the gallery fill it.
 //   2. idle (or run, until the person closes the window) handles messages
 //      and runs the idle step; controls that track the mouse run it too.
+//      Keys that reach the window go to the frame as a host passes them to
+//      an editor: Tab moves the focus between the controls, the arrow keys
+//      step the focused knob or slider (Shift: finer).
 //   3. close (or the person closing the window) releases the frame and its
 //      views while the window still exists, then the window, then
 //      Tarvel.dll.
@@ -66,6 +69,7 @@ class GalleryWindow {
 
  private:
   static void closedByUser(void* self);
+  static bool keyPressed(void* self, UINT message, WPARAM virtualKey);
 
   Gallery& gallery;
   std::unique_ptr<EditorWindow> window;

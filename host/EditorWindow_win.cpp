@@ -76,6 +76,9 @@ LRESULT CALLBACK EditorWindow::procedure(HWND window, UINT message, WPARAM wPara
     self->window = nullptr;
     return 0;
   }
+  if ((message == WM_KEYDOWN || message == WM_KEYUP) && self && self->onKey &&
+      self->onKey(self->onKeyData, message, wParam))
+    return 0;
   return DefWindowProcA(window, message, wParam, lParam);
 }
 

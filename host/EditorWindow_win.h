@@ -46,6 +46,12 @@ class EditorWindow {
   // editor is closed there, while its parent still exists).
   void (*onClose)(void* data) = nullptr;
   void* onCloseData = nullptr;
+  // Called with each WM_KEYDOWN and WM_KEYUP that reaches the window (it has
+  // the keyboard focus unless a child took it), before the default
+  // handling; true when the owner used the key. For a window whose content
+  // takes keys from its owner, as an editor takes them from its host.
+  bool (*onKey)(void* data, UINT message, WPARAM virtualKey) = nullptr;
+  void* onKeyData = nullptr;
 
   // Handles messages and sends effEditIdle until the window and its
   // children have nothing left to paint; false when that took longer than

@@ -298,6 +298,25 @@ TEST_F(GalleryTest, TheAnimationRunsBetweenTwoClicks) {
   EXPECT_FALSE(animation->isAnimationOpen());
 }
 
+// Keys that reach the window go to the frame: Tab gives the first control
+// that takes the focus (the line knob) the focus, an arrow steps it.
+TEST_F(GalleryTest, TabFocusesTheFirstKnobAndAnArrowStepsIt) {
+  CControl* knob = gallery->control(Gallery::kTagLineKnob);
+  knob->setValue(0.5f);
+  window->getFrame()->setFocusView(nullptr);
+  SetForegroundWindow(window->handle());
+  SetFocus(window->handle());
+  const int before = gallery->changes(Gallery::kTagLineKnob);
+  ASSERT_TRUE(InputDriver()
+                  .key(VK_TAB)
+                  .key(VK_DOWN)
+                  .waitUntil([&] { return gallery->changes(Gallery::kTagLineKnob) > before; })
+                  .run());
+  EXPECT_EQ(window->getFrame()->getFocusView(), knob);
+  EXPECT_NEAR(knob->getValue(), 0.4f, 1e-6f);
+  EXPECT_EQ(gallery->paramDisplay->getValue(), knob->getValue());
+}
+
 // The program writes its screenshot: a PNG of the window's client area.
 TEST_F(GalleryTest, ShotWritesTheWindowAsAPng) {
   char folder[MAX_PATH];
