@@ -76,15 +76,22 @@ LRESULT CALLBACK EditorWindow::procedure(HWND window, UINT message, WPARAM wPara
     self->window = nullptr;
     return 0;
   }
+  if ((message == WM_KEYDOWN || message == WM_KEYUP) && self && self->onKey &&
+      self->onKey(self->onKeyData, message, wParam))
+    return 0;
   return DefWindowProcA(window, message, wParam, lParam);
 }
 
 bool EditorWindow::waitForPaint(PluginHost& host, DWORD timeoutMs) {
+  return waitForPaint([&host] { host.dispatch(effEditIdle); }, timeoutMs);
+}
+
+bool EditorWindow::waitForPaint(const std::function<void()>& idle, DWORD timeoutMs) {
   const DWORD start = GetTickCount();
   for (;;) {
     pumpMessages();
     if (!window || !IsWindow(window)) return false;
-    host.dispatch(effEditIdle);
+    idle();
     pumpMessages();
     if (!needsPaint(window)) return true;
     if (GetTickCount() - start >= timeoutMs) return false;

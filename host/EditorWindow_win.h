@@ -1,7 +1,7 @@
 // A host's window for a plug-in's editor, as DAWs make one: a top-level
 // window whose client area has the size the editor asks for
 // (effEditGetRect), handed to the editor with effEditOpen. Used by
-// plughost shot, edit and bench --editor.
+// plughost shot, edit and bench --editor, and by the toolkit's gallery.
 //
 // All on the thread that made the window, which must keep handling its
 // messages (pumpMessages, or a message loop) for the editor to paint.
@@ -10,6 +10,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "PluginHost.h"
@@ -45,11 +46,21 @@ class EditorWindow {
   // editor is closed there, while its parent still exists).
   void (*onClose)(void* data) = nullptr;
   void* onCloseData = nullptr;
+  // Called with each WM_KEYDOWN and WM_KEYUP that reaches the window (it has
+  // the keyboard focus unless a child took it), before the default
+  // handling; true when the owner used the key. For a window whose content
+  // takes keys from its owner, as an editor takes them from its host.
+  bool (*onKey)(void* data, UINT message, WPARAM virtualKey) = nullptr;
+  void* onKeyData = nullptr;
 
   // Handles messages and sends effEditIdle until the window and its
   // children have nothing left to paint; false when that took longer than
   // timeoutMs.
   bool waitForPaint(PluginHost& host, DWORD timeoutMs = 5000);
+  // The same for a window whose content has another idle step than a
+  // plug-in's (the toolkit's gallery): idle runs between the rounds of
+  // messages.
+  bool waitForPaint(const std::function<void()>& idle, DWORD timeoutMs = 5000);
   // The client area as it shows, children included: colours 0xRRGGBB, rows
   // from the top. False when it could not be read.
   bool capture(std::vector<uint32_t>& pixels, int& width, int& height) const;
