@@ -5,9 +5,8 @@
 // 0.5 and 0.75, then decoder with both paths on and the knobs at their ends.
 #include <windows.h>
 
-#include <png.h>
-
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "CBitmap.h"
@@ -15,6 +14,7 @@
 #include "DrawTestSupport.h"
 #include "ModuleInstance.h"
 #include "PlatformState_win.h"
+#include "PngFile.h"
 #include "TestFrame.h"
 
 using namespace VSTGUI;
@@ -45,37 +45,6 @@ void drawEditor(COffscreenContext& context, const State& state) {
   context.drawString(state.sideText, CRect(354, 24, 402, 48), 0, kAlignCenter);
 }
 
-// row holds one row of RGB bytes; nothing here has a destructor that a
-// libpng error (a longjmp) could skip.
-bool writePng(const char* path, const TestSurface& surface, png_bytep row) {
-  FILE* file = std::fopen(path, "wb");
-  if (!file) return false;
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png_create_info_struct(png);
-  if (setjmp(png_jmpbuf(png))) {
-    png_destroy_write_struct(&png, &info);
-    std::fclose(file);
-    return false;
-  }
-  png_init_io(png, file);
-  png_set_IHDR(png, info, surface.width(), surface.height(), 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  png_write_info(png, info);
-  for (int y = 0; y < surface.height(); ++y) {
-    for (int x = 0; x < surface.width(); ++x) {
-      const uint32_t p = surface.pixel(x, y);
-      row[x * 3] = p >> 16 & 0xFF;
-      row[x * 3 + 1] = p >> 8 & 0xFF;
-      row[x * 3 + 2] = p & 0xFF;
-    }
-    png_write_row(png, row);
-  }
-  png_write_end(png, nullptr);
-  png_destroy_write_struct(&png, &info);
-  std::fclose(file);
-  return true;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -100,9 +69,14 @@ int main(int argc, char** argv) {
     drawEditor(backBuffer, states[i]);
     backBuffer.copyToContext(&target, CRect(0, i * 80, 752, i * 80 + 80), CPoint(0, 0));
   }
-  std::vector<png_byte> row(752 * 3);
-  if (!writePng(argv[2], whole, row.data())) {
-    std::fprintf(stderr, "cannot write %s\n", argv[2]);
+  std::vector<uint32_t> pixels;
+  pixels.reserve(752 * 160);
+  for (int y = 0; y < whole.height(); ++y) {
+    for (int x = 0; x < whole.width(); ++x) pixels.push_back(whole.pixel(x, y));
+  }
+  std::string error;
+  if (!writePng(argv[2], whole.width(), whole.height(), pixels, error)) {
+    std::fprintf(stderr, "%s\n", error.c_str());
     return 1;
   }
   return 0;
