@@ -20,35 +20,30 @@
 
 namespace {
 
-// Every function the ledger wraps, by the DLL that exports it.
-#define TARVEL_GDI_HOOKS(X)                                                                                           \
-  X(CreatePen)                                                                                                        \
-  X(CreatePenIndirect)                                                                                                \
-  X(ExtCreatePen)                                                                                                     \
-  X(CreateSolidBrush)                                                                                                 \
-  X(CreateBrushIndirect)                                                                                              \
-  X(CreateHatchBrush)                                                                                                 \
-  X(CreatePatternBrush)                                                                                               \
-  X(CreateDIBPatternBrushPt)                                                                                          \
-  X(CreateFontA) X(CreateFontW) X(CreateFontIndirectA) X(CreateFontIndirectW) X(CreateBitmap) X(CreateBitmapIndirect) \
-      X(CreateCompatibleBitmap) X(CreateDIBSection) X(CreateDIBitmap) X(CreateRectRgn) X(CreateRectRgnIndirect)       \
-          X(CreateEllipticRgn) X(CreateRoundRectRgn) X(CreatePolygonRgn) X(ExtCreateRegion) X(CreateCompatibleDC)     \
-              X(CreateDCA) X(CreateDCW) X(DeleteObject) X(DeleteDC)
-#define TARVEL_USER_HOOKS(X)                                                                                   \
-  X(GetDC)                                                                                                     \
-  X(GetDCEx)                                                                                                   \
-  X(GetWindowDC)                                                                                               \
-  X(ReleaseDC)                                                                                                 \
-  X(BeginPaint)                                                                                                \
-  X(EndPaint)                                                                                                  \
-  X(CreateWindowExA)                                                                                           \
-  X(CreateWindowExW)                                                                                           \
-  X(CreateMenu) X(CreatePopupMenu) X(RegisterClassA) X(RegisterClassW) X(RegisterClassExA) X(RegisterClassExW) \
-      X(LoadBitmapA) X(LoadBitmapW) X(LoadImageA) X(LoadImageW)
+// Every function the ledger wraps, by the DLL that exports it. One line a
+// kind of object; the formatter would fold the lists out of that order.
+// clang-format off
+#define TARVEL_GDI_HOOKS(X) \
+  X(CreatePen) X(CreatePenIndirect) X(ExtCreatePen) \
+  X(CreateSolidBrush) X(CreateBrushIndirect) X(CreateHatchBrush) X(CreatePatternBrush) X(CreateDIBPatternBrushPt) \
+  X(CreateFontA) X(CreateFontW) X(CreateFontIndirectA) X(CreateFontIndirectW) \
+  X(CreateBitmap) X(CreateBitmapIndirect) X(CreateCompatibleBitmap) X(CreateDIBSection) X(CreateDIBitmap) \
+  X(CreateRectRgn) X(CreateRectRgnIndirect) X(CreateEllipticRgn) X(CreateRoundRectRgn) X(CreatePolygonRgn) \
+  X(ExtCreateRegion) \
+  X(CreateCompatibleDC) X(CreateDCA) X(CreateDCW) \
+  X(DeleteObject) X(DeleteDC)
+#define TARVEL_USER_HOOKS(X) \
+  X(GetDC) X(GetDCEx) X(GetWindowDC) X(ReleaseDC) \
+  X(BeginPaint) X(EndPaint) \
+  X(CreateWindowExA) X(CreateWindowExW) \
+  X(CreateMenu) X(CreatePopupMenu) \
+  X(RegisterClassA) X(RegisterClassW) X(RegisterClassExA) X(RegisterClassExW) \
+  X(LoadBitmapA) X(LoadBitmapW) X(LoadImageA) X(LoadImageW)
 #define TARVEL_OLE_HOOKS(X) \
-  X(OleInitialize)          \
-  X(OleUninitialize) X(CoInitialize) X(CoInitializeEx) X(CoUninitialize) X(RegisterDragDrop) X(RevokeDragDrop)
+  X(OleInitialize) X(OleUninitialize) X(CoInitialize) X(CoInitializeEx) X(CoUninitialize) \
+  X(RegisterDragDrop) X(RevokeDragDrop)
 #define TARVEL_CRT_HOOKS(X) X(malloc) X(calloc) X(realloc) X(free) X(_strdup)
+// clang-format on
 
 #define TARVEL_HOOK_ID(name) k_##name,
 enum HookId {
