@@ -31,6 +31,7 @@
 #include "GalleryWindow_win.h"
 #include "GuiTestSupport.h"
 #include "InputDriver.h"
+#include "PopupMenus.h"
 
 using namespace VSTGUI;
 
@@ -46,18 +47,8 @@ std::string programFolder() {
 
 // The top pop-up menu's item at position, once the menu shows.
 bool popupItem(int position, POINT& at) {
-  for (HWND window = FindWindowExA(nullptr, nullptr, "#32768", nullptr); window;
-       window = FindWindowExA(nullptr, window, "#32768", nullptr)) {
-    if (!IsWindowVisible(window)) continue;
-    DWORD_PTR menu = 0;
-    if (!SendMessageTimeoutA(window, MN_GETHMENU, 0, 0, SMTO_ABORTIFHUNG, 500, &menu) || !menu) continue;
-    RECT rect;
-    if (!GetMenuItemRect(nullptr, reinterpret_cast<HMENU>(menu), position, &rect) || rect.right <= rect.left)
-      return false;
-    at = POINT{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
-    return true;
-  }
-  return false;
+  const HWND window = shownMenuWindow(nullptr);
+  return window && menuItemCentre(menuOf(window), position, at);
 }
 
 class GalleryTest : public ::testing::Test {

@@ -24,6 +24,7 @@
 #include "DrawTestSupport.h"
 #include "EditorHarness.h"
 #include "InputDriver.h"
+#include "PopupMenus.h"
 #include "RecordingListener.h"
 
 using namespace VSTGUI;
@@ -38,24 +39,6 @@ const CRect kMenuBox(20, 20, 120, 40);
 // it out: Gamma is the pop-up's item 6 but the menu's entry 7.
 enum Entry { kAlpha, kSeparator, kGrey, kTitle, kBeta, kSub, kGone, kGamma };
 constexpr int kGammaItem = 6;
-
-// The pop-up window showing menu (any pop-up for null), once visible.
-HWND shownMenuWindow(HMENU menu) {
-  for (HWND window = FindWindowExA(nullptr, nullptr, "#32768", nullptr); window;
-       window = FindWindowExA(nullptr, window, "#32768", nullptr)) {
-    if (!IsWindowVisible(window)) continue;
-    DWORD_PTR shown = 0;
-    if (!SendMessageTimeoutA(window, MN_GETHMENU, 0, 0, SMTO_ABORTIFHUNG, 500, &shown)) continue;
-    if (!menu || reinterpret_cast<HMENU>(shown) == menu) return window;
-  }
-  return nullptr;
-}
-
-HMENU menuOf(HWND window) {
-  DWORD_PTR shown = 0;
-  SendMessageTimeoutA(window, MN_GETHMENU, 0, 0, SMTO_ABORTIFHUNG, 500, &shown);
-  return reinterpret_cast<HMENU>(shown);
-}
 
 // The pop-ups of one opening, as the input driver's thread finds them:
 // locators for their items, and the platform menus seen (top and
@@ -75,7 +58,7 @@ class Popup {
   bool closed() const { return !shownMenuWindow(nullptr); }
   // Item position of the top pop-up, once it shows.
   InputDriver::Locator item(int position) {
-    return [this, position](POINT& at) { return shown() && itemCentre(top.load(), position, at); };
+    return [this, position](POINT& at) { return shown() && menuItemCentre(top.load(), position, at); };
   }
   // Item position of the sub-menu of the top pop-up's item parent, once it
   // shows.
@@ -84,18 +67,11 @@ class Popup {
       HMENU menu = top.load() ? GetSubMenu(top.load(), parent) : nullptr;
       if (!menu || !shownMenuWindow(menu)) return false;
       sub = menu;
-      return itemCentre(menu, position, at);
+      return menuItemCentre(menu, position, at);
     };
   }
   std::atomic<HMENU> top{nullptr};
   std::atomic<HMENU> sub{nullptr};
-
-  static bool itemCentre(HMENU menu, int position, POINT& at) {
-    RECT rect;
-    if (!GetMenuItemRect(nullptr, menu, position, &rect) || rect.right <= rect.left) return false;
-    at = POINT{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
-    return true;
-  }
 };
 
 // A menu that tells when it is destroyed.
