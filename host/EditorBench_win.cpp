@@ -7,7 +7,10 @@
 //   idle repaint    effEditIdle after one change of parameter 0 (a knob
 //                   and what shows its value), as a ratio to the full
 //                   repaint. An editor that repaints only what changed
-//                   stays far below 1; the goal for Tarvel is 0.25.
+//                   stays far below 1; the goal for Tarvel is 0.25. The
+//                   ratio is the median of each run's pair, measured back
+//                   to back: the best times of the two may come from
+//                   moments when the machine ran at different speeds.
 //   open to paint   effEditOpen until nothing is left to paint, as a ratio
 //                   to a plain child window of the same size that copies
 //                   one bitmap of that size to itself when painted. Where
@@ -217,6 +220,7 @@ int editorBenchCommand(const Arguments& args) {
   if (!host.dispatch(effEditOpen, 0, 0, parent) || !paintOut(parent)) return fail("the editor did not open");
   const HWND editorWindow = GetWindow(parent, GW_CHILD);
   double full = 1e300, idle = 1e300;
+  std::vector<double> ratios;
   for (long long rep = 0; rep <= reps; ++rep) {
     const Clock::time_point t0 = Clock::now();
     RedrawWindow(editorWindow, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
@@ -231,15 +235,18 @@ int editorBenchCommand(const Arguments& args) {
     if (rep == 0) continue;
     full = std::min(full, milliseconds(t0, t1));
     idle = std::min(idle, milliseconds(t2, t3));
+    if (t1 > t0) ratios.push_back(milliseconds(t2, t3) / milliseconds(t0, t1));
   }
+  std::sort(ratios.begin(), ratios.end());
+  const double idleRatio = ratios.empty() ? 0.0 : ratios[ratios.size() / 2];
   host.dispatch(effEditClose);
   window.destroy();
   host.close();
 
   std::printf("%s: editor of %d x %d, best of %lld runs\n", path.c_str(), width, height, reps);
   std::printf("%-44s %9.3f ms\n", "full repaint", full);
-  std::printf("%-44s %9.3f ms   ratio to full repaint %.3f (goal <= %.2f)\n",
-              "idle repaint after one change of parameter 0", idle, idle / full, kIdleRepaintGoal);
+  std::printf("%-44s %9.3f ms   ratio to full repaint %.3f (median; goal <= %.2f)\n",
+              "idle repaint after one change of parameter 0", idle, idleRatio, kIdleRepaintGoal);
   std::printf("%-44s %9.3f ms   ratio to baseline %.2f\n", "editor open to its first complete paint", bestOpen,
               bestOpen / bestBaseline.total);
   std::printf("%-44s %9.3f ms\n", "  of which the effEditOpen call", openCall);
@@ -255,6 +262,6 @@ int editorBenchCommand(const Arguments& args) {
     decoding += picture.decodeMs;
   }
   std::printf("%-44s %9.3f ms\n", "decoding every PNG picture of the module", decoding);
-  std::printf("idle repaint ratio: %.3f (goal <= %.2f)\n", idle / full, kIdleRepaintGoal);
+  std::printf("idle repaint ratio: %.3f (goal <= %.2f)\n", idleRatio, kIdleRepaintGoal);
   return 0;
 }
