@@ -14,12 +14,12 @@
 #include "CParamDisplay.h"
 #include "CRockerSwitch.h"
 #include "CSlider.h"
-#include "CSpecialDigit.h"
 #include "CSplashScreen.h"
 #include "CSwitch.h"
 #include "CTextEdit.h"
 #include "CTextLabel.h"
 #include "CVuMeter.h"
+#include "DigitDisplay.h"
 #include "GalleryPictures.h"
 #include "ModuleInstance.h"
 

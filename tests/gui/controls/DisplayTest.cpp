@@ -15,10 +15,10 @@
 
 #include "BitmapBlock.h"
 #include "CAutoAnimation.h"
-#include "CSpecialDigit.h"
 #include "CSplashScreen.h"
 #include "CViewContainer.h"
 #include "CVuMeter.h"
+#include "DigitDisplay.h"
 #include "DisplayPictures.h"
 #include "GuiTestSupport.h"
 #include "RecordingListener.h"

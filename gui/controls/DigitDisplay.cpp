@@ -1,4 +1,4 @@
-#include "CSpecialDigit.h"
+#include "DigitDisplay.h"
 
 #include <cmath>
 #include <cstring>
