@@ -62,12 +62,6 @@ void CFrame::closeOpenEdits() {
     if (editor) editor->endEdit(index);
 }
 
-void CFrame::detachTree(CView* view) {
-  if (!view->isTypeOf("CViewContainer")) return;
-  const CViewContainer* container = static_cast<const CViewContainer*>(view);
-  for (long i = 0; CView* child = container->getView(i); ++i) setFrameOfTree(child, nullptr);
-}
-
 bool CFrame::isTypeOf(const char* name) const {
   return (name && std::strcmp(name, "CFrame") == 0) || CViewContainer::isTypeOf(name);
 }

@@ -171,6 +171,8 @@ class CFrame : public CViewContainer {
 
   virtual void setFocusView(CView* view);
   virtual CView* getFocusView() const { return focusView; }
+  // True once the frame has let go of its window, editor and views.
+  bool isTornDown() const { return tornDown; }
 
   virtual bool setDropActive(bool on);
   virtual bool isDropActive() const { return dropActive; }
@@ -208,7 +210,6 @@ class CFrame : public CViewContainer {
   // Closes the gestures opened through beginEdit and not yet ended.
   void closeOpenEdits();
   // Clears parentFrame of every view below view.
-  static void detachTree(CView* view);
   // Destroys the window (once no dispatch is running) and releases the
   // window class.
   void tearDownWindow();

@@ -159,7 +159,6 @@ void CFrame::tearDown() {
   // views that ask it something as they leave, rather than in the
   // container's destructor. Views nested in containers lose the frame too:
   // a handler still running in one of them sees that and returns.
-  for (long i = 0; CView* child = getView(i); ++i) detachTree(child);
   CViewContainer::removeAll(true);
 }
 

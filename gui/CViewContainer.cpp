@@ -36,7 +36,9 @@ CViewContainer::CViewContainer(const CRect& size, CFrame* frame, CBitmap* backgr
 }
 
 CViewContainer::~CViewContainer() {
-  removeAll(true);
+  // Not removeAll: a container being destroyed is out of the tree, and must
+  // not be held while its focus is dropped.
+  detachAll(true);
   if (offscreenContext) offscreenContext->forget();
   offscreenContext = nullptr;
 }
@@ -69,10 +71,11 @@ void CViewContainer::addView(CView* view, const CRect& mouseableArea, bool mouse
 }
 
 void CViewContainer::removeView(CView* view, const bool& withForget) {
-  CViewListEntry* entry = firstChild;
-  while (entry && entry->view != view) entry = entry->next;
+  if (!entryOf(view) || !dropFocusWithin(view)) return;
+  // Losing the focus may have reached the host, which may have taken the
+  // view out meanwhile.
+  CViewListEntry* entry = entryOf(view);
   if (!entry) return;
-  dropFocusWithin(view);
   if (currentDragView == view) currentDragView = nullptr;
   view->removed(this);
   // Outside any container a view has neither parent; a handler of the view
@@ -92,7 +95,10 @@ void CViewContainer::removeView(CView* view, const bool& withForget) {
 }
 
 void CViewContainer::removeAll(const bool& withForget) {
-  for (CViewListEntry* entry = firstChild; entry; entry = entry->next) dropFocusWithin(entry->view);
+  if (dropFocusWithin(this)) detachAll(withForget);
+}
+
+void CViewContainer::detachAll(bool withForget) {
   CViewListEntry* entry = firstChild;
   firstChild = lastChild = nullptr;
   currentDragView = nullptr;
@@ -107,16 +113,31 @@ void CViewContainer::removeAll(const bool& withForget) {
   }
 }
 
-void CViewContainer::dropFocusWithin(CView* view) {
+CViewListEntry* CViewContainer::entryOf(CView* view) const {
+  CViewListEntry* entry = firstChild;
+  while (entry && entry->view != view) entry = entry->next;
+  return entry;
+}
+
+bool CViewContainer::dropFocusWithin(CView* view) {
   // The frame would otherwise keep pointing at a focus view that is about to
   // leave the tree, and perhaps to be destroyed.
-  if (!parentFrame || !view) return;
-  for (CView* focus = parentFrame->getFocusView(); focus; focus = focus->parentView) {
-    if (focus == view) {
-      parentFrame->setFocusView(nullptr);
-      return;
-    }
-  }
+  CFrame* const frame = parentFrame;
+  if (!frame || !view) return true;
+  CView* focus = frame->getFocusView();
+  while (focus && focus != view) focus = focus->parentView;
+  if (!focus) return true;
+  // Losing the focus may commit a text field, whose listener reaches the
+  // host; a host that closes the editor there tears the frame down, which
+  // takes every view out of the tree and may release this container. The
+  // frame and this container are held until it is known.
+  const CFrame::DispatchScope keepFrame(frame);
+  const bool self = frame == this;
+  if (!self) remember();
+  frame->setFocusView(nullptr);
+  const bool stays = parentFrame == frame && !frame->isTornDown();
+  if (!self) forget();
+  return stays;
 }
 
 void CViewContainer::setFrameOfTree(CView* view, CFrame* frame) {

@@ -112,7 +112,13 @@ class CViewContainer : public CView {
   CRect childClip(CDrawContext* target) const;
   void createOffscreen();
   // Drops the frame's keyboard focus when it lies on view or below it.
-  void dropFocusWithin(CView* view);
+  // False when the frame tore down meanwhile, or this container left it:
+  // this container may then be destroyed, and the caller returns at once.
+  bool dropFocusWithin(CView* view);
+  // Takes every child out, without looking at the focus.
+  void detachAll(bool withForget);
+  // The list entry of the child view, or null.
+  CViewListEntry* entryOf(CView* view) const;
   // parentFrame of view and of every view below it.
   static void setFrameOfTree(CView* view, CFrame* frame);
 

@@ -449,4 +449,43 @@ TEST(TextEditLife, TheHostClosesTheEditorDuringACommit) {
   }
 }
 
+// An open field inside a container that its owner takes out (one view, or
+// all): the field commits as it loses the focus, and a host that closes the
+// editor on that commit takes the whole tree down under the container's
+// call, which neither the container nor the field survive being used after.
+TEST(TextEditLife, TheHostClosesTheEditorWhenTheOpenFieldIsTakenOut) {
+  const struct Case {
+    const char* name;
+    bool all;
+  } cases[] = {{"removeView", false}, {"removeAll", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    bool destroyed = false;
+    FieldEdit* edit = nullptr;
+    CViewContainer* box = nullptr;
+    EditorHarness session(CRect(0, 0, 200, 100));
+    ASSERT_TRUE(session.open([&](CFrame* frame) {
+      box = new CViewContainer(CRect(0, 0, 200, 100), frame);
+      edit = new FieldEdit(CRect(10, 10, 110, 34), session.editor, &destroyed);
+      box->addView(edit);
+      frame->addView(box);
+    }));
+    SetForegroundWindow(session.hostWindow());
+    ASSERT_TRUE(InputDriver().moveTo(session.screen(50, 20)).click().type("3.5").run());
+    ASSERT_TRUE(pumpUntil([&] { return edit->field() && edit->brush(); }));
+    const FieldHandles handles(edit);
+    session.closeFromCall([](const PluginHost::Call& call) { return call.opcode == audioMasterAutomate; });
+    if (c.all)
+      box->removeAll(true);
+    else
+      box->removeView(edit, true);
+    EXPECT_TRUE(session.closedByHost());
+    EXPECT_TRUE(destroyed);
+    handles.expectGone();
+    EXPECT_FALSE(IsWindow(session.frameWindow()));
+    EXPECT_EQ(session.calls(audioMasterAutomate, kTag), 1);
+    EXPECT_EQ(session.calls(audioMasterEndEdit, kTag), 1);
+  }
+}
+
 }  // namespace
