@@ -92,15 +92,34 @@ TEST(EditorCommands, EditPrintsWhatTheEditorAutomatesUntilItsWindowCloses) {
     window = FindWindowA("PlughostEditorWindow", nullptr);
     if (window && !GetWindow(window, GW_CHILD)) window = nullptr;  // the editor is not open yet
   }
+  bool switched = false;
   if (window) {
     SetForegroundWindow(window);
+    // The switch's picture, read from the screen: the close must wait until
+    // the child has taken the click, since a posted message would overtake
+    // queued input.
+    const auto switchPicture = [window] {
+      std::vector<uint32_t> colours;
+      HDC screen = GetDC(nullptr);
+      for (int y = 15; y < 55; y += 4) {
+        for (int x = 198; x < 238; x += 4) {
+          POINT at{x, y};
+          ClientToScreen(window, &at);
+          colours.push_back(GetPixel(screen, at.x, at.y));
+        }
+      }
+      ReleaseDC(nullptr, screen);
+      return colours;
+    };
+    const std::vector<uint32_t> before = switchPicture();
     POINT midSwitch{217, 34};
     ClientToScreen(window, &midSwitch);
-    InputDriver().moveTo(midSwitch).click().pause(500).run();
+    switched = InputDriver().moveTo(midSwitch).click().waitUntil([&] { return switchPicture() != before; }).run();
     PostMessageA(window, WM_CLOSE, 0, 0);
   }
   child.join();
   ASSERT_NE(window, nullptr) << outcome.output;
+  EXPECT_TRUE(switched) << "the switch shows the click";
   std::string output;  // without the carriage returns of Windows' text mode
   for (char c : outcome.output)
     if (c != '\r') output += c;
