@@ -49,26 +49,27 @@ constexpr int32_t kTarvelKnobFrames = 61;
 constexpr int32_t kTarvelKnobSize = 80;
 constexpr int32_t kTarvelButtonSize = 42;
 
-const char* const kClassOfTag[Gallery::kTagCount] = {"",
-                                                     "CKnob",
-                                                     "CKnob",
-                                                     "CAnimKnob",
-                                                     "COnOffButton",
-                                                     "CTextEdit",
-                                                     "COptionMenu",
-                                                     "COptionMenu",
-                                                     "CVerticalSlider",
-                                                     "CHorizontalSlider",
-                                                     "CVerticalSwitch",
-                                                     "CHorizontalSwitch",
-                                                     "CRockerSwitch",
-                                                     "CKickButton",
-                                                     "CMovieButton",
-                                                     "CAutoAnimation",
-                                                     "CSplashScreen",
-                                                     "CAnimKnob",
-                                                     "COnOffButton",
-                                                     "COnOffButton"};
+const char* const kClassOfTag[] = {"",
+                                   "CKnob",
+                                   "CKnob",
+                                   "CAnimKnob",
+                                   "COnOffButton",
+                                   "CTextEdit",
+                                   "COptionMenu",
+                                   "COptionMenu",
+                                   "CVerticalSlider",
+                                   "CHorizontalSlider",
+                                   "CVerticalSwitch",
+                                   "CHorizontalSwitch",
+                                   "CRockerSwitch",
+                                   "CKickButton",
+                                   "CMovieButton",
+                                   "CAutoAnimation",
+                                   "CSplashScreen",
+                                   "CAnimKnob",
+                                   "COnOffButton",
+                                   "COnOffButton"};
+static_assert(sizeof(kClassOfTag) / sizeof(kClassOfTag[0]) == Gallery::kTagCount, "a class name for every tag");
 
 CRect cellRect(int column, int row) {
   const int left = kLeft + column * (kCellWidth + kGap), top = kTop + row * (kCellHeight + kGap);
@@ -134,7 +135,17 @@ void Gallery::add(CFrame* frame, CControl* made) {
   if (tag > 0 && tag < kTagCount) controls[tag] = made;
 }
 
+void Gallery::viewsGone() {
+  for (CControl*& made : controls) made = nullptr;
+  paramDisplay = nullptr;
+  movieBitmap = nullptr;
+  digits = nullptr;
+  meter = nullptr;
+  tarvelModePicture = nullptr;
+}
+
 void Gallery::populate(CFrame* frame, void* tarvelModule) {
+  viewsGone();
   std::vector<CBitmap*> pictures;
   auto keep = [&pictures](CBitmap* picture) {
     pictures.push_back(picture);
@@ -174,7 +185,6 @@ void Gallery::populate(CFrame* frame, void* tarvelModule) {
   styleDisplay(paramDisplay);
   paramDisplay->setFontColor(kAccentColour);
   paramDisplay->setValueToText(percentText);
-  paramDisplay->setValue(lineKnob->getValue());
   frame->addView(paramDisplay);
 
   // Buttons, pictures and texts.
@@ -251,7 +261,7 @@ void Gallery::populate(CFrame* frame, void* tarvelModule) {
   add(frame,
       new CMovieButton(centred(area, 84, 30), this, kTagMovieButton,
                        keep(makeButtonFrames(*frame, 84, 30, "MUTE", CColor{0xE8, 0x3A, 0x30, 255})), CPoint(0, 0)));
-  area = cell(frame, 1, 4, "CAutoAnimation (click)");
+  cell(frame, 1, 4, "CAutoAnimation (click)");
   add(frame, new CAutoAnimation(animationBox, this, kTagAnimation, keep(makeSpinnerStrip(*frame, 60, 12))));
   area = cell(frame, 2, 4, "CVuMeter (line knob)");
   meter = new CVuMeter(centred(area, 22, 84), keep(makeMeterBar(*frame, 22, 6, 14, true)),

@@ -89,6 +89,8 @@ class Gallery final : public VSTGUI::CControlListener {
   // module whose "PNG" resources hold Tarvel's pictures (the loaded
   // Tarvel.dll), or null.
   void populate(VSTGUI::CFrame* frame, void* tarvelModule);
+  // The frame has gone with every view: forgets the pointers to them.
+  void viewsGone();
   // The idle step: the meter is fed the line knob's value, an open
   // animation moves on one frame.
   void step();

@@ -76,7 +76,7 @@ CBitmap* makeDigitStrip(CFrame& frame, int width, int height);
 // A vertical meter bar of segments (from the bottom: green, then yellow,
 // then red), each segmentHeight tall, all lit or all dark.
 CBitmap* makeMeterBar(CFrame& frame, int width, int segmentHeight, int segments, bool lit);
-// A vertical slider's track of width x height, and a handle.
+// A slider's track of width x height, vertical or horizontal, and a handle.
 CBitmap* makeSliderTrack(CFrame& frame, int width, int height, bool horizontal);
 CBitmap* makeSliderHandle(CFrame& frame, int width, int height, bool horizontal);
 // The splash screen's information panel.

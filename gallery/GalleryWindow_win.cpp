@@ -76,26 +76,24 @@ bool GalleryWindow::open(bool captioned, int x, int y) {
   return true;
 }
 
+void GalleryWindow::releaseFrame() {
+  if (!frame) return;
+  CFrame* closing = frame;
+  frame = nullptr;
+  closing->forget();
+  gallery.viewsGone();
+}
+
 void GalleryWindow::close() {
   // The views call the gallery and draw into the window: they go first.
-  if (frame) {
-    CFrame* closing = frame;
-    frame = nullptr;
-    closing->forget();
-  }
+  releaseFrame();
   if (window) window->destroy();
   window.reset();
   if (tarvelModule) FreeLibrary(tarvelModule);
   tarvelModule = nullptr;
 }
 
-void GalleryWindow::closedByUser(void* self) {
-  GalleryWindow* owner = static_cast<GalleryWindow*>(self);
-  if (!owner->frame) return;
-  CFrame* closing = owner->frame;
-  owner->frame = nullptr;
-  closing->forget();
-}
+void GalleryWindow::closedByUser(void* self) { static_cast<GalleryWindow*>(self)->releaseFrame(); }
 
 bool GalleryWindow::keyPressed(void* self, UINT message, WPARAM virtualKey) {
   CFrame* const target = static_cast<GalleryWindow*>(self)->frame;

@@ -69,6 +69,8 @@ class GalleryWindow {
 
  private:
   static void closedByUser(void* self);
+  // Clears frame, releases it and tells the gallery that its views are gone.
+  void releaseFrame();
   static bool keyPressed(void* self, UINT message, WPARAM virtualKey);
 
   Gallery& gallery;
