@@ -147,6 +147,7 @@ void TarvelEditor::close() {
   midEnableButton = sideEnableButton = modeButton = nullptr;
   middleText = sideText = nullptr;
   modePicture = nullptr;
+  editing = 0;
   AEffGUIEditor::close();
 }
 
@@ -162,12 +163,13 @@ void TarvelEditor::setParameter(VstInt32 index, float /*value*/) {
 }
 
 void TarvelEditor::idle() {
-  // Not inside the editor's own idle step: a control may be tracking the
-  // mouse there, and its value is the user's until the drag ends.
-  if (frame && !inIdleStuff) {
+  if (frame) {
+    // A parameter that the user is editing (a knob held, a field open) is
+    // the user's until the gesture ends; its change waits until then.
     const uint32_t changed = changedElsewhere.exchange(0, std::memory_order_acquire);
+    if (changed & editing) changedElsewhere.fetch_or(changed & editing, std::memory_order_relaxed);
     for (VstInt32 index = kMiddle; index <= kMode; ++index) {
-      if (changed & (1u << index)) showParameter(index);
+      if (changed & ~editing & (1u << index)) showParameter(index);
     }
   }
   AEffGUIEditor::idle();
@@ -211,9 +213,19 @@ VstInt32 gestureIndex(VstInt32 index) {
 
 }  // namespace
 
-void TarvelEditor::beginEdit(VstInt32 index) { AEffGUIEditor::beginEdit(gestureIndex(index)); }
+// Marked before the host hears of the gesture, and cleared before it hears
+// of its end: the host may close the editor from either call.
+void TarvelEditor::beginEdit(VstInt32 index) {
+  const VstInt32 parameter = gestureIndex(index);
+  if (parameter >= kMiddle && parameter <= kMode) editing |= 1u << parameter;
+  AEffGUIEditor::beginEdit(parameter);
+}
 
-void TarvelEditor::endEdit(VstInt32 index) { AEffGUIEditor::endEdit(gestureIndex(index)); }
+void TarvelEditor::endEdit(VstInt32 index) {
+  const VstInt32 parameter = gestureIndex(index);
+  if (parameter >= kMiddle && parameter <= kMode) editing &= ~(1u << parameter);
+  AEffGUIEditor::endEdit(parameter);
+}
 
 void TarvelEditor::valueChanged(CDrawContext* /*context*/, CControl* control) {
   const long tag = control->getTag();

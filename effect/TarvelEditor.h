@@ -75,7 +75,8 @@ class TarvelEditor : public AEffGUIEditor, public VSTGUI::CControlListener {
   // be going away on the user-interface thread, so that thread sets them
   // at its next idle, from the effect's value then.
   void setParameter(VstInt32 index, float value) override;
-  // Shows the changes other threads made, then the idle step.
+  // Shows the changes other threads made, except to parameters that the
+  // user is editing, then the idle step.
   void idle() override;
   // The controls' gestures, passed on with the parameter's index.
   void beginEdit(VstInt32 index) override;
@@ -98,6 +99,8 @@ class TarvelEditor : public AEffGUIEditor, public VSTGUI::CControlListener {
 
   // One bit per parameter that another thread changed since the last idle.
   std::atomic<uint32_t> changedElsewhere{0};
+  // One bit per parameter whose edit gesture is open (user-interface thread).
+  uint32_t editing = 0;
   VSTGUI::CBitmap* backgroundBitmap = nullptr;
   VSTGUI::CAnimKnob* middleKnob = nullptr;
   VSTGUI::CAnimKnob* sideKnob = nullptr;

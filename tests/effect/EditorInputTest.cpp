@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "EditorFixture.h"
 #include "GuiTestSupport.h"
@@ -79,6 +80,55 @@ TEST_F(EditorInputTest, KnobDragAutomatesTheMiddleGain) {
   shows.middleText = text.c_str();
   EXPECT_EQ(differenceFrom(shows), "");
   EXPECT_FLOAT_EQ(middleGainOfABlock(), tarvel::gain<float>(value));
+}
+
+// The host's automation thread moves the middle gain while the user holds
+// the middle knob: the knob stays the user's until the release, then shows
+// the gain the effect has.
+TEST_F(EditorInputTest, AutomationFromAnotherThreadWaitsForTheHeldKnob) {
+  ASSERT_EQ(openEditor(), 1);
+  // The knob as it shows on the screen, sampled on a grid.
+  const auto knobPicture = [this] {
+    std::vector<COLORREF> colours;
+    HDC screenDC = GetDC(nullptr);
+    for (int y = 4; y < 80; y += 6) {
+      for (int x = 68; x < 144; x += 6) {
+        const POINT at = screen(x, y);
+        colours.push_back(GetPixel(screenDC, at.x, at.y));
+      }
+    }
+    ReleaseDC(nullptr, screenDC);
+    return colours;
+  };
+  const std::vector<COLORREF> before = knobPicture();
+  std::vector<COLORREF> held;
+  host.clearCalls();
+  // Pressed at the top, which is where the knob's 0.5 already is: the press
+  // itself changes nothing. The idle steps of the tracking loop run every
+  // 100 ms meanwhile.
+  ASSERT_TRUE(InputDriver()
+                  .moveTo(screen(kKnobX, kKnobTop))
+                  .press()
+                  .waitUntil([&] { return calls(audioMasterBeginEdit) > 0; })
+                  .waitUntil([&] {
+                    host.setParameter(0, 0.0f);
+                    return true;
+                  })
+                  .pause(400)
+                  .waitUntil([&] {
+                    held = knobPicture();
+                    return true;
+                  })
+                  .release()
+                  .waitUntil([&] { return calls(audioMasterEndEdit) > 0; })
+                  .run());
+  EXPECT_EQ(held, before) << "the held knob did not follow the other thread";
+  idle();
+  EditorShows shows;
+  shows.middleFrame = 0;
+  const std::string text = host.text(effGetParamDisplay, 0);
+  shows.middleText = text.c_str();
+  EXPECT_EQ(differenceFrom(shows), "");
 }
 
 TEST_F(EditorInputTest, TypedValuesSetTheMiddleGain) {
