@@ -5,6 +5,7 @@
 
 #include "AEffGUIEditor.h"
 #include "GainText.h"
+#include "SharedValue.h"
 #include "TarvelEditorFactory.h"
 
 namespace {
@@ -15,17 +16,6 @@ bool isSwitch(VstInt32 index) { return index == kMidEnable || index == kSideEnab
 
 // Switches are either off or on; 0.5 itself counts as on.
 float snapSwitch(float value) { return value < 0.5f ? 0.0f : 1.0f; }
-
-// The parameter fields are shared with the audio thread, which loads them
-// with relaxed atomics; a plain store against those loads would be a data
-// race.
-void storeShared(float& field, float value) { __atomic_store(&field, &value, __ATOMIC_RELAXED); }
-
-float loadShared(const float& field) {
-  float value;
-  __atomic_load(&field, &value, __ATOMIC_RELAXED);
-  return value;
-}
 
 void copyText(char* to, const char* from, size_t size) {
   std::strncpy(to, from, size - 1);
@@ -74,7 +64,7 @@ void Tarvel::setParameter(VstInt32 index, float value) {
     TarvelProgram& program = programs[curProgram];
     float* stored[kNumParams] = {&program.middle, &program.side, &program.midEnable, &program.sideEnable,
                                  &program.mode};
-    *stored[index] = value;
+    storeShared(*stored[index], value);
   }
   if (editor) static_cast<AEffGUIEditor*>(editor)->setParameter(index, value);
 }
@@ -88,12 +78,15 @@ void Tarvel::setProgram(VstInt32 program) {
   if (program < 0 || program >= kNumPrograms) return;
   curProgram = program;
   // Copies first: each setParameter writes back into this very program.
-  const TarvelProgram values = programs[program];
-  setParameter(kMiddle, values.middle);
-  setParameter(kSide, values.side);
-  setParameter(kMidEnable, values.midEnable);
-  setParameter(kSideEnable, values.sideEnable);
-  setParameter(kMode, values.mode);
+  const TarvelProgram& values = programs[program];
+  const float middle = loadShared(values.middle), side = loadShared(values.side),
+              midEnable = loadShared(values.midEnable), sideEnable = loadShared(values.sideEnable),
+              mode = loadShared(values.mode);
+  setParameter(kMiddle, middle);
+  setParameter(kSide, side);
+  setParameter(kMidEnable, midEnable);
+  setParameter(kSideEnable, sideEnable);
+  setParameter(kMode, mode);
 }
 
 void Tarvel::setProgramName(const char* name) {

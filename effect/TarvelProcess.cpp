@@ -42,6 +42,7 @@
 #endif
 
 #include "GainLaw.h"
+#include "SharedValue.h"
 #include "Tarvel.h"
 
 #define TARVEL_INLINE inline __attribute__((always_inline))
@@ -51,14 +52,6 @@ namespace {
 // Frames between two reads of the switches in the single-precision path:
 // about 5 ms at 48 kHz.
 const VstInt32 kSwitchFrames = 256;
-
-// Parameter fields are stored by other threads while a block runs. A relaxed
-// atomic load reads each one whole, exactly once, with no lock and no fence.
-inline float readShared(const float& field) {
-  float value;
-  __atomic_load(&field, &value, __ATOMIC_RELAXED);
-  return value;
-}
 
 // Whether the 32-byte loops may run: the processor has AVX and the system
 // saves its registers (the runtime's check includes both).
@@ -214,7 +207,8 @@ class SubnormalsAsZero {
 #if defined(__SSE__)
   SubnormalsAsZero() : hostMode(_mm_getcsr()) {
     const unsigned kFlushToZero = 0x8000, kDenormalsAreZero = 0x0040;
-    _mm_setcsr(hostMode | kFlushToZero | (__builtin_cpu_supports("sse3") ? kDenormalsAreZero : 0));
+    static const unsigned modeBits = kFlushToZero | (__builtin_cpu_supports("sse3") ? kDenormalsAreZero : 0);
+    _mm_setcsr(hostMode | modeBits);
   }
   ~SubnormalsAsZero() { _mm_setcsr(hostMode); }
 
@@ -232,14 +226,14 @@ bool haveChannels(T** inputs, T** outputs) {
 }  // namespace
 
 void Tarvel::processReplacing(float** inputs, float** outputs, VstInt32 sampleFrames) {
-  const SubnormalsAsZero subnormalsAsZero;
-  const float gm = normalizedToGain<float>(readShared(middle));
-  const float gs = normalizedToGain<float>(readShared(side));
-  const bool decoder = readShared(mode) > 0.5f;
   if (sampleFrames <= 0 || !haveChannels(inputs, outputs)) return;
+  const SubnormalsAsZero subnormalsAsZero;
+  const float gm = normalizedToGain<float>(loadShared(middle));
+  const float gs = normalizedToGain<float>(loadShared(side));
+  const bool decoder = loadShared(mode) > 0.5f;
   for (VstInt32 begin = 0; begin < sampleFrames;) {
     const VstInt32 end = sampleFrames - begin > kSwitchFrames ? begin + kSwitchFrames : sampleFrames;
-    const float me = readShared(midEnable), se = readShared(sideEnable);
+    const float me = loadShared(midEnable), se = loadShared(sideEnable);
     if (decoder)
       runMatrix<float, Decode>(inputs, outputs, begin, end, decoderFactors(gm, gs, me, se));
     else
@@ -249,12 +243,12 @@ void Tarvel::processReplacing(float** inputs, float** outputs, VstInt32 sampleFr
 }
 
 void Tarvel::processDoubleReplacing(double** inputs, double** outputs, VstInt32 sampleFrames) {
-  const SubnormalsAsZero subnormalsAsZero;
-  const double gm = normalizedToGain<double>(readShared(middle));
-  const double gs = normalizedToGain<double>(readShared(side));
-  const double me = readShared(midEnable), se = readShared(sideEnable);
-  const bool decoder = readShared(mode) > 0.5f;
   if (sampleFrames <= 0 || !haveChannels(inputs, outputs)) return;
+  const SubnormalsAsZero subnormalsAsZero;
+  const double gm = normalizedToGain<double>(loadShared(middle));
+  const double gs = normalizedToGain<double>(loadShared(side));
+  const double me = loadShared(midEnable), se = loadShared(sideEnable);
+  const bool decoder = loadShared(mode) > 0.5f;
   if (decoder)
     runMatrix<double, Decode>(inputs, outputs, 0, sampleFrames, decoderFactors(gm, gs, me, se));
   else
