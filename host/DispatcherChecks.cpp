@@ -1,5 +1,5 @@
 // The dispatcher: what the effect says of itself, the texts it writes into
-// the host's buffers, every opcode from 0 to 79 and beyond with the
+// the host's buffers, every opcode from 0 to 127 and beyond with the
 // arguments a careful host sends, and then with the careless ones (null
 // where a text is written, indices, values and programs out of range, NaN
 // and infinite floats) that a musician's host sends sooner or later.

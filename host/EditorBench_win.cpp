@@ -51,14 +51,6 @@ int fail(const std::string& message) {
   return 1;
 }
 
-bool needsPaint(HWND window) {
-  if (GetUpdateRect(window, nullptr, FALSE)) return true;
-  for (HWND child = GetWindow(window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
-    if (needsPaint(child)) return true;
-  }
-  return false;
-}
-
 // Messages until nothing is left to paint below window (at most 5 s).
 bool paintOut(HWND window) {
   const DWORD start = GetTickCount();

@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "AudioBlock.h"
+#include "EditorWindow_win.h"
 #include "LeakWatch.h"
 #include "TarvelReference.h"
 #include "ValidationGroups.h"
@@ -68,14 +69,6 @@ class HostWindow {
  private:
   HWND window = nullptr;
 };
-
-void pumpMessages() {
-  MSG message;
-  while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
-    TranslateMessage(&message);
-    DispatchMessageA(&message);
-  }
-}
 
 // The host's idle: messages and effEditIdle about every 10 ms.
 void idleFor(ValidatorHost& host, int milliseconds) {

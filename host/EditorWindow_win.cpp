@@ -14,7 +14,8 @@ bool registerWindowClass(WNDPROC procedure) {
   return RegisterClassA(&windowClass) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
 }
 
-// Whether window or any window below it still has something to paint.
+}  // namespace
+
 bool needsPaint(HWND window) {
   if (GetUpdateRect(window, nullptr, FALSE)) return true;
   for (HWND child = GetWindow(window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
@@ -22,8 +23,6 @@ bool needsPaint(HWND window) {
   }
   return false;
 }
-
-}  // namespace
 
 bool editorSize(PluginHost& host, int& width, int& height) {
   if (!(host.effect()->flags & effFlagsHasEditor)) return false;

@@ -22,6 +22,9 @@ bool editorSize(PluginHost& host, int& width, int& height);
 // Handles every message waiting for this thread.
 void pumpMessages();
 
+// Whether window or any window below it still has something to paint.
+bool needsPaint(HWND window);
+
 class EditorWindow {
  public:
   enum Kind {
