@@ -303,6 +303,11 @@ void COptionMenu::MenuCommands::add(int32_t number, COptionMenu* menu, int32_t i
   held.push_back(menu);
 }
 
+const char* COptionMenu::MenuCommands::keepText(const char* text) {
+  texts.emplace_back(text);
+  return texts.back().c_str();
+}
+
 const COptionMenu::MenuCommand* COptionMenu::MenuCommands::find(uint32_t id) const {
   for (const MenuCommand& item : items)
     if (static_cast<uint32_t>(item.number) + 1 == id) return &item;

@@ -54,6 +54,8 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
+#include <string>
 #include <vector>
 
 #include "COptionMenuScheme.h"
@@ -181,10 +183,14 @@ class COptionMenu : public CParamDisplay {
     void add(int32_t number, COptionMenu* menu, int32_t index);
     // The item of platform identifier id, or null.
     const MenuCommand* find(uint32_t id) const;
+    // A copy of an owner-drawn item's text, which the frame draws from
+    // while the pop-up is open; the entry itself may change meanwhile.
+    const char* keepText(const char* text);
 
    private:
     std::vector<MenuCommand> items;
     std::vector<COptionMenu*> held;
+    std::deque<std::string> texts;
   };
 
   void* popupMenu = nullptr;

@@ -22,13 +22,16 @@ void* COptionMenu::build(int32_t& offset, COptionMenuScheme* itemScheme, MenuCom
   // Owner-drawn items carry their text as item data: the scheme measures
   // and draws it.
   const UINT ownerDraw = itemScheme ? MF_OWNERDRAW : 0;
+  const auto itemText = [ownerDraw, commands](const char* text) {
+    return ownerDraw && commands ? commands->keepText(text) : text;
+  };
   const bool columns = entryCount <= kMaxEntriesForColumns && itemsPerColumn > 0;
   int32_t shown = 0;
   int32_t nextSubMenu = 0;
   for (int32_t i = 0; i < entryCount; ++i) {
     const char* text = entries[i];
     if (std::strcmp(text, "-") == 0) {
-      AppendMenuA(menu, MF_SEPARATOR | ownerDraw, 0, ownerDraw ? text : nullptr);
+      AppendMenuA(menu, MF_SEPARATOR | ownerDraw, 0, ownerDraw ? itemText(text) : nullptr);
       ++shown;
       continue;
     }
@@ -39,21 +42,22 @@ void* COptionMenu::build(int32_t& offset, COptionMenuScheme* itemScheme, MenuCom
       // A sub-menu that leads back into the branch being built is left out.
       HMENU subPopup =
           subMenu && !subMenu->walking ? static_cast<HMENU>(subMenu->build(offset, itemScheme, commands)) : nullptr;
-      if (subPopup && AppendMenuA(menu, flags | MF_POPUP, reinterpret_cast<UINT_PTR>(subPopup), text + 2)) ++shown;
+      if (subPopup && AppendMenuA(menu, flags | MF_POPUP, reinterpret_cast<UINT_PTR>(subPopup), itemText(text + 2)))
+        ++shown;
       continue;
     }
     // The platform's identifier is the command number plus one: the menu
     // loop answers 0 for no choice.
     const UINT_PTR id = static_cast<UINT_PTR>(base + i) + 1;
     if (std::strncmp(text, "-G", 2) == 0) {
-      AppendMenuA(menu, flags | MF_GRAYED, id, text + 2);
+      AppendMenuA(menu, flags | MF_GRAYED, id, itemText(text + 2));
     } else if (std::strncmp(text, "-T", 2) == 0) {
-      AppendMenuA(menu, flags | MF_DISABLED, id, text + 2);
+      AppendMenuA(menu, flags | MF_DISABLED, id, itemText(text + 2));
     } else {
       const bool checked =
           (style & kStyleMultipleCheck) ? checks[i] != 0 : (style & kStyleCheckCurrent) && i == currentIndex;
       if (checked) flags |= MF_CHECKED;
-      if (AppendMenuA(menu, flags, id, text) && commands) commands->add(base + i, this, i);
+      if (AppendMenuA(menu, flags, id, itemText(text)) && commands) commands->add(base + i, this, i);
     }
     ++shown;
   }
@@ -82,12 +86,7 @@ CPoint COptionMenu::popupOrigin(CDrawContext* context) {
     RECT window;
     if (GetWindowRect(static_cast<HWND>(parentFrame->getWindow()), &window)) origin = CPoint(window.left, window.top);
   }
-  for (CView* ancestor = parentView; ancestor; ancestor = ancestor->getParentView()) {
-    if (ancestor->notify(this, kMsgCheckIfViewContainer) != kNotifyHandled) continue;
-    CRect ancestorSize;
-    ancestor->getViewSize(ancestorSize);
-    origin.offset(ancestorSize.left, ancestorSize.top);
-  }
+  if (parentView) parentView->localToFrame(origin);
   return origin;
 }
 
