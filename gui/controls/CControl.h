@@ -114,10 +114,10 @@ constexpr float kUndrawnValueAlternative = 0.0f;
 enum CMouseReset : bool { kNoResetToDefault = false, kResetWithControlClick = true };
 
 // Where a control's mouse preamble tests for the left button: before the
-// listener is offered a modifier click (knobs, vertical switch, text
-// controls, menus), or after it (sliders, the horizontal switch and the
-// momentary buttons), so that those offer modifier clicks of any button to
-// the listener; see mousePreamble.
+// listener is offered a modifier click (knobs, vertical switch), or after it
+// (sliders, the horizontal switch, the momentary buttons, text edits and
+// menus), so that those offer modifier clicks of any button to the
+// listener; see mousePreamble.
 enum CLeftButtonTest : bool { kLeftButtonFirst = false, kLeftButtonAfterModifiers = true };
 
 class CControl : public CView {

@@ -104,12 +104,7 @@ void CTextEdit::draw(CDrawContext* context) {
 
 void CTextEdit::mouse(CDrawContext* context, CPoint& /*where*/, long buttons) {
   const HandlerScope handling(this);
-  if (!mouseEnabled) return;
-  if (buttons == -1) buttons = context ? context->getMouseButtons() : 0;
-  if (listener && (buttons & kModifierMask)) {
-    if (listener->modifierClicked(context, this, buttons) != 0 || handling.interrupted()) return;
-  }
-  if (!(buttons & kButtonLeft) || !parentFrame) return;
+  if (!mousePreamble(context, buttons, kNoResetToDefault, kLeftButtonAfterModifiers) || !parentFrame) return;
   // The field is open already (a click on it goes to the field itself).
   if (parentFrame->getFocusView() == this) return;
   if ((style & kStyleDoubleClick) && !isDoubleClick()) return;
@@ -124,12 +119,9 @@ void CTextEdit::takeFocus(CDrawContext* context) {
   if (editWindow) return;
   returnPressed = false;
   CRect rect(size);
-  for (CView* ancestor = parentView; ancestor; ancestor = ancestor->getParentView()) {
-    if (ancestor->notify(this, kMsgCheckIfViewContainer) != kNotifyHandled) continue;
-    CRect ancestorSize;
-    ancestor->getViewSize(ancestorSize);
-    rect.offset(ancestorSize.left, ancestorSize.top);
-  }
+  CPoint origin(0, 0);
+  if (parentView) parentView->localToFrame(origin);
+  rect.offset(origin.h, origin.v);
   if (context) rect.offset(context->offset.h, context->offset.v);
   openField(rect);
 }

@@ -1,6 +1,5 @@
 #include "DigitDisplay.h"
 
-#include <cmath>
 #include <cstring>
 #include <limits>
 
@@ -36,7 +35,7 @@ CSpecialDigit::CSpecialDigit(const CRect& size, CControlListener* listener, long
     digitLeft[i] = left && top ? left[i] : saturatedSum(size.left, step * i);
     digitTop[i] = left && top ? top[i] : size.top;
   }
-  maxValue = static_cast<float>(std::pow(10.0, this->digitCount) - 1.0);
+  maxValue = static_cast<float>(kPowersOfTen[this->digitCount] - 1);
   minValue = 0.0f;
 }
 
