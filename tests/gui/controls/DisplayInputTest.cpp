@@ -60,7 +60,7 @@ class DisplayInputTest : public ::testing::Test {
       frame->addView(neighbour);
     }));
     harness.host.clearCalls();
-    idle();
+    harness.idle();
   }
   void TearDown() override {
     harness.closeEditor();
@@ -70,24 +70,7 @@ class DisplayInputTest : public ::testing::Test {
     }
   }
 
-  // The values the host heard for tag, in order.
-  std::vector<float> automated(long tag) const {
-    std::vector<float> values;
-    for (const PluginHost::Call& call : harness.host.calls())
-      if (call.opcode == audioMasterAutomate && call.index == tag) values.push_back(call.opt);
-    return values;
-  }
-  // One idle step of the host: the frame redraws what is dirty.
-  void idle() {
-    harness.host.dispatch(effEditIdle);
-    pumpMessages();
-  }
   CColor pixel(int x, int y) const { return windowPixel(harness.frameWindow(), x, y); }
-  // After one idle step, the window shows colour at (x, y).
-  bool showsAfterIdle(int x, int y, CColor colour) {
-    idle();
-    return pumpUntil([&] { return pixel(x, y) == colour; });
-  }
   // The meter on the window, one letter per segment: L lit, d dark, ? other.
   std::string meterBar() const {
     std::string letters;
@@ -110,13 +93,13 @@ TEST_F(DisplayInputTest, AClickShowsTheSplashScreenUntilItsPictureIsClicked) {
   ASSERT_TRUE(InputDriver()
                   .moveTo(harness.screen(25, 20))
                   .click()
-                  .waitUntil([this] { return automated(kSplashTag).size() == 1; })
+                  .waitUntil([this] { return harness.automation(kSplashTag).size() == 1; })
                   .run());
-  EXPECT_EQ(automated(kSplashTag), std::vector<float>{1.0f});
+  EXPECT_EQ(harness.automation(kSplashTag), std::vector<float>{1.0f});
   CView* view = splash->getSplashView();
   ASSERT_NE(view, nullptr);
   EXPECT_EQ(harness.frame()->getModalView(), view);
-  EXPECT_TRUE(showsAfterIdle(70, 30, litColour(1))) << describe(pixel(70, 30));
+  EXPECT_TRUE(harness.showsAfterIdle(70, 30, litColour(1))) << describe(pixel(70, 30));
   EXPECT_EQ(pixel(139, 79), darkColour(1));
 
   // While the picture is up, clicks outside it reach nothing: not the
@@ -125,19 +108,19 @@ TEST_F(DisplayInputTest, AClickShowsTheSplashScreenUntilItsPictureIsClicked) {
   EXPECT_EQ(neighbour->clicks, 0);
   EXPECT_EQ(harness.frame()->getModalView(), view);
   EXPECT_EQ(splash->getValue(), 1.0f);
-  EXPECT_EQ(automated(kSplashTag).size(), 1u);
+  EXPECT_EQ(harness.automation(kSplashTag).size(), 1u);
 
   // A click on the picture closes it; the editor is repainted without it.
   ASSERT_TRUE(InputDriver()
                   .moveTo(harness.screen(100, 50))
                   .click()
-                  .waitUntil([this] { return automated(kSplashTag).size() == 2; })
+                  .waitUntil([this] { return harness.automation(kSplashTag).size() == 2; })
                   .run());
-  EXPECT_EQ(automated(kSplashTag), (std::vector<float>{1.0f, 0.0f}));
+  EXPECT_EQ(harness.automation(kSplashTag), (std::vector<float>{1.0f, 0.0f}));
   EXPECT_EQ(harness.frame()->getModalView(), nullptr);
   EXPECT_EQ(splash->getSplashView(), nullptr);
   EXPECT_EQ(splash->getValue(), 0.0f);
-  EXPECT_TRUE(showsAfterIdle(70, 30, kWhiteCColor)) << describe(pixel(70, 30));
+  EXPECT_TRUE(harness.showsAfterIdle(70, 30, kWhiteCColor)) << describe(pixel(70, 30));
   EXPECT_EQ(pixel(139, 79), kWhiteCColor);
 
   // The neighbour takes clicks again.
@@ -150,33 +133,33 @@ TEST_F(DisplayInputTest, ClicksOpenAndCloseTheAnimation) {
   ASSERT_TRUE(InputDriver()
                   .moveTo(harness.screen(20, 45))
                   .click()
-                  .waitUntil([this] { return automated(kAnimationTag).size() == 1; })
+                  .waitUntil([this] { return harness.automation(kAnimationTag).size() == 1; })
                   .run());
   EXPECT_TRUE(animation->isAnimationOpen());
   EXPECT_EQ(animation->getValue(), 0.0f);  // rewound
-  EXPECT_EQ(automated(kAnimationTag), std::vector<float>{0.0f});
-  EXPECT_TRUE(showsAfterIdle(20, 45, litColour(0))) << describe(pixel(20, 45));
+  EXPECT_EQ(harness.automation(kAnimationTag), std::vector<float>{0.0f});
+  EXPECT_TRUE(harness.showsAfterIdle(20, 45, litColour(0))) << describe(pixel(20, 45));
 
   // Its owner steps it; the next idle shows the frame.
   animation->nextFrame();
   animation->nextFrame();
-  EXPECT_TRUE(showsAfterIdle(20, 45, litColour(2))) << describe(pixel(20, 45));
+  EXPECT_TRUE(harness.showsAfterIdle(20, 45, litColour(2))) << describe(pixel(20, 45));
 
   ASSERT_TRUE(InputDriver().moveTo(harness.screen(20, 45)).click().run());
   EXPECT_TRUE(pumpUntil([this] { return !animation->isAnimationOpen(); }));
   EXPECT_EQ(animation->getValue(), 0.0f);
-  EXPECT_EQ(automated(kAnimationTag).size(), 1u);  // closing is not reported
+  EXPECT_EQ(harness.automation(kAnimationTag).size(), 1u);  // closing is not reported
   // The closed animation draws nothing: what lies beneath shows through.
-  EXPECT_TRUE(showsAfterIdle(20, 45, kWhiteCColor)) << describe(pixel(20, 45));
+  EXPECT_TRUE(harness.showsAfterIdle(20, 45, kWhiteCColor)) << describe(pixel(20, 45));
 }
 
 TEST_F(DisplayInputTest, TheMeterFallsOneSegmentPerIdleStep) {
   meter->setValue(1.0f);
-  idle();
+  harness.idle();
   EXPECT_EQ(meterBar(), "LLLLLLLLLL");
   meter->setValue(0.0f);
   for (int litCount = 9; litCount >= 0; --litCount) {
-    idle();
+    harness.idle();
     EXPECT_EQ(meterBar(), std::string(litCount, 'L') + std::string(10 - litCount, 'd')) << "lit " << litCount;
   }
   EXPECT_FALSE(meter->isDirty());

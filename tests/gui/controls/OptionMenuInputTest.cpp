@@ -107,7 +107,7 @@ class OptionMenuInput : public ::testing::Test {
     }));
     listener.onChange = [this](CControl* control) { reported.push_back(control); };
     harness.host.clearCalls();
-    idle();
+    harness.idle();
   }
   void TearDown() override {
     harness.closeEditor();
@@ -115,10 +115,6 @@ class OptionMenuInput : public ::testing::Test {
     if (pressed) pressed->forget();
   }
 
-  void idle() {
-    harness.host.dispatch(effEditIdle);
-    pumpMessages();
-  }
   int begins() const { return harness.calls(audioMasterBeginEdit, kMenuTag); }
   int ends() const { return harness.calls(audioMasterEndEdit, kMenuTag); }
   POINT control() const { return harness.screen(60, 30); }
@@ -166,7 +162,7 @@ TEST_F(OptionMenuInput, AClickChoosesTheEntryUnderIt) {
   EXPECT_EQ(menu->getPopupMenu(), nullptr);
   EXPECT_FALSE(IsMenu(popup.top));
   // The normal look comes back with the next idle step.
-  idle();
+  harness.idle();
   EXPECT_TRUE(pumpUntil([&] { return pixel(22, 22) == kBlueCColor; })) << describe(pixel(22, 22));
 }
 

@@ -124,6 +124,11 @@ bool EditorHarness::dragUntilClosedByHost(int x, int y, int dx, int dy, VstInt32
       .run();
 }
 
+void EditorHarness::idle() {
+  host.dispatch(effEditIdle);
+  VSTGUI::pumpMessages();
+}
+
 bool EditorHarness::showsAfterIdle(int x, int y, VSTGUI::CColor colour) {
   return VSTGUI::pumpUntil([&] {
     if (editor) editor->idleDue() = 0;

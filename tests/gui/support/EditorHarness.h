@@ -103,6 +103,8 @@ class EditorHarness {
   // the release.
   bool dragUntilClosedByHost(int x, int y, int dx, int dy, VstInt32 tag);
 
+  // One idle step of the host (effEditIdle), then the messages it caused.
+  void idle();
   // Whether the frame's window shows colour at (x, y) of the frame once the
   // editor's idle step has redrawn what is dirty; idle steps run until it
   // does, for about five seconds at most.
