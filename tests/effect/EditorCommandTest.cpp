@@ -3,8 +3,6 @@
 // closed as a person closes it.
 #include <gtest/gtest.h>
 
-#include <png.h>
-
 #include <cstdio>
 #include <string>
 #include <thread>
@@ -14,6 +12,7 @@
 #include "Commands.h"
 #include "EditorFixture.h"
 #include "InputDriver.h"
+#include "PngFile.h"
 
 namespace {
 
@@ -22,19 +21,17 @@ std::string binaryDir() {
   return self.substr(0, self.find_last_of("\\/") + 1);
 }
 
-// The PNG file's pixels as 0xRRGGBB in a surface; null when it cannot be read.
-std::unique_ptr<TestSurface> readPng(const std::string& path) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&image, path.c_str())) return nullptr;
-  image.format = PNG_FORMAT_RGB;
-  std::vector<png_byte> rgb(PNG_IMAGE_SIZE(image));
-  if (!png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr)) return nullptr;
-  auto surface = std::make_unique<TestSurface>(static_cast<int>(image.width), static_cast<int>(image.height));
-  for (int y = 0; y < surface->height(); ++y) {
-    for (int x = 0; x < surface->width(); ++x) {
-      const png_byte* p = &rgb[(static_cast<size_t>(y) * image.width + x) * 3];
-      SetPixelV(surface->dc(), x, y, RGB(p[0], p[1], p[2]));
+// The PNG file's pixels in a surface; null when it cannot be read.
+std::unique_ptr<TestSurface> readPngSurface(const std::string& path) {
+  int width = 0, height = 0;
+  std::vector<uint32_t> pixels;
+  std::string error;
+  if (!readPng(path, width, height, pixels, error)) return nullptr;
+  auto surface = std::make_unique<TestSurface>(width, height);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      const uint32_t p = pixels[static_cast<size_t>(y) * width + x];
+      SetPixelV(surface->dc(), x, y, RGB(p >> 16 & 0xFF, p >> 8 & 0xFF, p & 0xFF));
     }
   }
   return surface;
@@ -46,7 +43,7 @@ TEST(EditorCommands, ShotWritesTheEditorAsAHostShowsIt) {
   const int status = shotCommand(
       {pluginPath(), out, "--param", "Middle=0.75", "--param", "4=1", "--param", "sideenable=0.2", "--program", "3"});
   ASSERT_EQ(status, 0);
-  const auto picture = readPng(out);
+  const auto picture = readPngSurface(out);
   ASSERT_NE(picture, nullptr);
   ASSERT_EQ(picture->width(), 752);
   ASSERT_EQ(picture->height(), 80);

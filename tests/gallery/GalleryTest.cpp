@@ -11,6 +11,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <functional>
@@ -26,11 +27,13 @@
 #include "CSplashScreen.h"
 #include "CTextEdit.h"
 #include "CVuMeter.h"
+#include "ChildProcess.h"
 #include "DigitDisplay.h"
 #include "Gallery.h"
 #include "GalleryWindow_win.h"
 #include "GuiTestSupport.h"
 #include "InputDriver.h"
+#include "PngFile.h"
 #include "PopupMenus.h"
 
 using namespace VSTGUI;
@@ -39,10 +42,8 @@ namespace {
 
 // The program's own folder, with a trailing separator.
 std::string programFolder() {
-  char path[MAX_PATH];
-  const DWORD length = GetModuleFileNameA(nullptr, path, MAX_PATH);
-  std::string file(path, length < MAX_PATH ? length : 0);
-  return file.substr(0, file.find_last_of("\\/") + 1);
+  const std::string self = thisProgramPath();
+  return self.substr(0, self.find_last_of("\\/") + 1);
 }
 
 // The top pop-up menu's item at position, once the menu shows.
@@ -213,7 +214,12 @@ TEST_F(GalleryTest, TypingIntoTheTextEdit) {
   ASSERT_TRUE(InputDriver()
                   .moveTo(on(edit, 0.5f, 0.5f))
                   .click()
-                  .waitUntil([&] { return edit->getEditWindow() != nullptr; })
+                  // The field as a window, since the control's own fields
+                  // belong to the test's thread.
+                  .waitUntil([&] {
+                    return FindWindowExA(static_cast<HWND>(window->getFrame()->getWindow()), nullptr, "EDIT",
+                                         nullptr) != nullptr;
+                  })
                   .type("Hello\n")
                   .waitUntil([&] { return gallery->changes(Gallery::kTagTextEdit) == 1; })
                   .run());
@@ -308,40 +314,28 @@ TEST_F(GalleryTest, TabFocusesTheFirstKnobAndAnArrowStepsIt) {
   EXPECT_EQ(gallery->paramDisplay->getValue(), knob->getValue());
 }
 
-// The program writes its screenshot: a PNG of the window's client area.
+// The program writes its screenshot: a PNG of the window's client area,
+// whose title rows (which no control changes) are the test window's.
 TEST_F(GalleryTest, ShotWritesTheWindowAsAPng) {
   char folder[MAX_PATH];
   ASSERT_GT(GetTempPathA(MAX_PATH, folder), 0u);
   const std::string path = std::string(folder) + "gallery_test_shot.png";
   std::remove(path.c_str());
-  std::string command = "\"" + programFolder() + "gallery.exe\" --shot \"" + path + "\"";
-  STARTUPINFOA startup{};
-  startup.cb = sizeof(startup);
-  PROCESS_INFORMATION process{};
-  ASSERT_TRUE(CreateProcessA(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process));
-  ASSERT_EQ(WaitForSingleObject(process.hProcess, 60000), WAIT_OBJECT_0);
-  DWORD status = 1;
-  GetExitCodeProcess(process.hProcess, &status);
-  CloseHandle(process.hThread);
-  CloseHandle(process.hProcess);
-  EXPECT_EQ(status, 0u);
-
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  ASSERT_NE(file, nullptr);
-  std::vector<unsigned char> bytes;
-  for (int c; (c = std::fgetc(file)) != EOF;) bytes.push_back(static_cast<unsigned char>(c));
-  std::fclose(file);
+  const ChildOutcome outcome = runChild(programFolder() + "gallery.exe", {"--shot", path}, 60);
+  EXPECT_EQ(outcome.description, "exit 0") << outcome.output;
+  int width = 0, height = 0;
+  std::vector<uint32_t> shot;
+  std::string error;
+  ASSERT_TRUE(readPng(path, width, height, shot, error)) << error;
   std::remove(path.c_str());
-  ASSERT_GT(bytes.size(), 24u);
-  EXPECT_EQ(std::string(bytes.begin() + 1, bytes.begin() + 4), "PNG");
-  auto bigEndian = [&](size_t at) {
-    return static_cast<int>(bytes[at] << 24 | bytes[at + 1] << 16 | bytes[at + 2] << 8 | bytes[at + 3]);
-  };
-  EXPECT_EQ(bigEndian(16), Gallery::kWidth);
-  EXPECT_EQ(bigEndian(20), Gallery::kHeight);
-  // A picture of many controls compresses to some kilobytes, not to a
-  // plain area's few hundred bytes.
-  EXPECT_GT(bytes.size(), 20000u);
+  ASSERT_EQ(width, Gallery::kWidth);
+  ASSERT_EQ(height, Gallery::kHeight);
+  int shownWidth = 0, shownHeight = 0;
+  std::vector<uint32_t> shown;
+  ASSERT_TRUE(window->capture(shown, shownWidth, shownHeight));
+  ASSERT_EQ(shownWidth, width);
+  const size_t titleRows = 30;
+  EXPECT_TRUE(std::equal(shot.begin(), shot.begin() + titleRows * width, shown.begin()));
 }
 
 }  // namespace
