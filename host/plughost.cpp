@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "Commands.h"
+#include "ValidateCommand.h"
 
 namespace {
 

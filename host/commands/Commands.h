@@ -1,18 +1,15 @@
-// The plughost commands. Each takes the arguments after its own name and
-// answers the process exit status; messages for the user go to stderr.
+// The plughost commands other than validate (ValidateCommand.h). Each takes
+// the arguments after its own name and answers the process exit status;
+// messages for the user go to stderr.
 #pragma once
 
-#include <string>
-#include <vector>
-
-typedef std::vector<std::string> Arguments;
+#include "CommandLine.h"
 
 int infoCommand(const Arguments& args);
 int renderCommand(const Arguments& args);
 int benchCommand(const Arguments& args);
 int genDemoCommand(const Arguments& args);
 int compareCommand(const Arguments& args);
-int validateCommand(const Arguments& args);
 // The editor commands; Windows only (elsewhere they say so and fail).
 int shotCommand(const Arguments& args);
 int editCommand(const Arguments& args);

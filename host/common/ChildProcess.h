@@ -23,6 +23,10 @@ std::string thisProgramPath();
 // goes where ours goes.
 ChildOutcome runChild(const std::string& program, const std::vector<std::string>& args, double timeoutSeconds);
 
+// The first field of a crash line (below), by which whoever reads a child's
+// output tells it from the child's own lines.
+inline constexpr char kCrashMark[] = "@@crash";
+
 // In a child: an unhandled exception or a fatal signal writes one crash line
 // (kCrashMark, what happened, where: module and offset when known) to stdout
 // before the process ends, instead of a system error dialog or debugger.

@@ -5,11 +5,11 @@
 #include <ucontext.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 
 #include "ChildProcess.h"
-#include "Validation.h"
 
 namespace {
 
@@ -83,10 +83,10 @@ ChildOutcome runChild(const std::string& program, const std::vector<std::string>
   }
   close(pipeEnds[1]);
   outcome.started = true;
-  const double deadline = monotonicSeconds() + timeoutSeconds;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeoutSeconds);
   char buffer[4096];
   for (;;) {
-    const double left = deadline - monotonicSeconds();
+    const double left = std::chrono::duration<double>(deadline - std::chrono::steady_clock::now()).count();
     if (left <= 0) {
       outcome.timedOut = true;
       kill(child, SIGKILL);

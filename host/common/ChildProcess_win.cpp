@@ -4,7 +4,6 @@
 #include <thread>
 
 #include "ChildProcess.h"
-#include "Validation.h"
 
 namespace {
 

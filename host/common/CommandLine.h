@@ -9,6 +9,9 @@
 #include "PluginHost.h"
 #include "PluginModule.h"
 
+// A command's arguments, after its own name.
+typedef std::vector<std::string> Arguments;
+
 // The whole text as a decimal integer or a number; false if anything is
 // left over or the value does not fit.
 bool parseInteger(const std::string& text, long long& value);

@@ -4,6 +4,8 @@
 //
 // A group process that crashes, hangs or ends early is reported as a failed
 // check named after the check it was running; the groups after it still run.
+#include "ValidateCommand.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -11,7 +13,6 @@
 
 #include "ChildProcess.h"
 #include "CommandLine.h"
-#include "Commands.h"
 #include "JsonWriter.h"
 #include "ObjectLedger.h"
 #include "ValidationGroups.h"

@@ -12,7 +12,6 @@
 const char* const kBeginMark = "@@begin";
 const char* const kResultMark = "@@result";
 const char* const kDoneMark = "@@done";
-const char* const kCrashMark = "@@crash";
 
 namespace {
 

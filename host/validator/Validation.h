@@ -66,11 +66,11 @@ std::string encodeResult(const CheckResult& result);
 bool decodeResult(const std::string& line, CheckResult& result);
 
 // Marks the group process writes besides results: the check that starts,
-// and the end of the group.
+// and the end of the group. A crash line starts with ChildProcess.h's
+// kCrashMark.
 extern const char* const kBeginMark;
 extern const char* const kResultMark;
 extern const char* const kDoneMark;
-extern const char* const kCrashMark;
 
 // The settings and the loaded module of one group process.
 class ValidationRun {
