@@ -31,6 +31,9 @@ int compareCommand(const Arguments& args) {
     std::fprintf(stderr, "plughost compare: %s\n", (a.error().empty() ? b.error() : a.error()).c_str());
     return 1;
   }
+  for (const WavReader* reader : {&a, &b}) {
+    if (!reader->warning().empty()) std::fprintf(stderr, "plughost compare: warning: %s\n", reader->warning().c_str());
+  }
   if (a.frames() != b.frames()) {
     std::fprintf(stderr, "plughost compare: the files differ in length (%llu and %llu frames)\n",
                  static_cast<unsigned long long>(a.frames()), static_cast<unsigned long long>(b.frames()));

@@ -177,6 +177,7 @@ int renderCommand(const Arguments& args) {
   if (!parseOptions(args, options)) return 2;
   WavReader reader;
   if (!reader.open(options.input)) return fail(reader.error());
+  if (!reader.warning().empty()) std::fprintf(stderr, "plughost render: warning: %s\n", reader.warning().c_str());
   if (options.output == options.input || sameFile(options.input, options.output))
     return fail(options.output + " is the input file; choose another output path");
 

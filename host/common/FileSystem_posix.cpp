@@ -18,3 +18,10 @@ bool replaceFile(const std::string& from, const std::string& to, std::string& er
   error = "cannot move " + from + " to " + to + ": " + std::strerror(errno);
   return false;
 }
+
+bool fileSize(std::FILE* file, uint64_t& bytes) {
+  struct stat info;
+  if (fstat(fileno(file), &info) != 0 || !S_ISREG(info.st_mode)) return false;
+  bytes = static_cast<uint64_t>(info.st_size);
+  return true;
+}

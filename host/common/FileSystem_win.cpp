@@ -1,3 +1,4 @@
+#include <sys/stat.h>
 #include <windows.h>
 
 #include "FileSystem.h"
@@ -32,4 +33,12 @@ bool replaceFile(const std::string& from, const std::string& to, std::string& er
     return true;
   error = "cannot move " + from + " to " + to + " (error " + std::to_string(GetLastError()) + ")";
   return false;
+}
+
+bool fileSize(std::FILE* file, uint64_t& bytes) {
+  // The 64-bit form: a WAV file may be up to 4 GiB.
+  struct _stati64 info;
+  if (_fstati64(_fileno(file), &info) != 0 || (info.st_mode & _S_IFMT) != _S_IFREG) return false;
+  bytes = static_cast<uint64_t>(info.st_size);
+  return true;
 }

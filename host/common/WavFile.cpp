@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "FileSystem.h"
+
 namespace {
 
 const uint16_t kFormatPcm = 1;
@@ -137,21 +139,22 @@ bool WavReader::open(const std::string& filePath) {
       std::memcmp(riff + 8, "WAVE", 4) != 0)
     return fail("not a WAV file (no RIFF/WAVE header)");
   bool haveFormat = false;
+  // Where the next chunk starts, counted from the start of the file.
+  uint64_t offset = sizeof(riff);
   for (;;) {
     uint8_t header[8];
     if (std::fread(header, 1, sizeof(header), file) != sizeof(header))
       return fail(haveFormat ? "no data chunk (the file may be truncated)" : "no fmt chunk before the samples");
     const uint32_t size = get32(header + 4);
+    offset += sizeof(header);
     if (std::memcmp(header, "data", 4) == 0) {
       if (!haveFormat) return fail("no fmt chunk before the samples");
-      const uint32_t frameBytes = 2 * wavSampleBytes(sampleEncoding);
-      if (size % frameBytes != 0) return fail("truncated: the data chunk ends in the middle of a frame");
-      totalFrames = size / frameBytes;
-      return true;
+      return startData(size, offset);
     }
     // Chunks are padded to an even size. Everything but fmt is skipped.
     std::vector<uint8_t> chunk;
     const uint64_t padded = static_cast<uint64_t>(size) + (size & 1u);
+    offset += padded;
     if (std::memcmp(header, "fmt ", 4) == 0 && size <= 1024) {
       chunk.resize(padded);
       if (std::fread(chunk.data(), 1, chunk.size(), file) != chunk.size())
@@ -168,6 +171,31 @@ bool WavReader::open(const std::string& filePath) {
       left -= n;
     }
   }
+}
+
+bool WavReader::startData(uint32_t claimedBytes, uint64_t dataStart) {
+  const uint32_t frameBytes = 2 * wavSampleBytes(sampleEncoding);
+  // A pipe's length is not known: its header is taken at its word.
+  uint64_t fileBytes = 0;
+  const bool sized = fileSize(file, fileBytes);
+  const uint64_t held = sized && fileBytes > dataStart ? fileBytes - dataStart : 0;
+  if (sized && held < claimedBytes) {
+    // Only the end of the file tells how long the samples are; a last frame
+    // the writer did not finish is left out.
+    totalFrames = held / frameBytes;
+    const uint64_t partial = held % frameBytes;
+    notice = path + ": the data chunk claims " + std::to_string(claimedBytes) + " bytes but only " +
+             std::to_string(held) +
+             " follow its header (a streaming writer's mark, or a file cut short); reading the " +
+             std::to_string(totalFrames) + " whole frames up to the end of the file";
+    if (partial) notice += ", without the " + std::to_string(partial) + " bytes of an unfinished last frame";
+    return true;
+  }
+  // Inside the file, a chunk that ends in the middle of a frame disagrees
+  // with its own format.
+  if (claimedBytes % frameBytes != 0) return fail("the data chunk ends in the middle of a frame");
+  totalFrames = claimedBytes / frameBytes;
+  return true;
 }
 
 bool WavReader::readFormat(const std::vector<uint8_t>& chunk) {

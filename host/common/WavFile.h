@@ -5,10 +5,17 @@
 // bits, in the plain format or WAVE_FORMAT_EXTENSIBLE; samples arrive as
 // doubles (PCM scaled so that full scale is [-1, 1)). WavWriter writes any of
 // the same encodings (plain format tags). Both are portable: bytes are
-// little-endian whatever the machine, and only the C library's files are used.
+// little-endian whatever the machine, and only the C library's files are used
+// (with FileSystem.h for the size of the file being read).
 //
 // Failures answer false and leave one message for the user in error(), which
 // names the file.
+//
+// A writer that streams its output cannot go back to fill in the data
+// chunk's size, so it leaves a mark there (0xFFFFFFFF, 0x7FFFFFFF, sox's
+// 0x7FFFF000) that claims more bytes than the file will hold; a file cut
+// short looks the same. The reader then reads the whole frames up to the
+// end of the file and says so once in warning().
 #pragma once
 
 #include <cstdint>
@@ -29,12 +36,17 @@ class WavReader {
   WavReader& operator=(const WavReader&) = delete;
 
   // Opens the file and reads its header up to the start of the samples.
-  // Refuses anything but a stereo WAV in one of the encodings above.
+  // Refuses anything but a stereo WAV in one of the encodings above, and a
+  // data chunk that ends inside the file in the middle of a frame.
   bool open(const std::string& path);
   WavEncoding encoding() const { return sampleEncoding; }
   uint32_t sampleRate() const { return rate; }
-  // The frames the data chunk declares.
+  // The frames to read: those the data chunk declares, or the whole frames
+  // up to the end of the file when the chunk claims more than the file holds.
   uint64_t frames() const { return totalFrames; }
+  // After open: empty, or one message for the user (naming the file) that
+  // the data chunk claims more than the file holds and how much is read.
+  const std::string& warning() const { return notice; }
 
   // Reads the next count frames (no more than remain) into left and right.
   // False if the file ends before them: it is truncated.
@@ -44,10 +56,12 @@ class WavReader {
  private:
   bool fail(const std::string& what);
   bool readFormat(const std::vector<uint8_t>& chunk);
+  bool startData(uint32_t claimedBytes, uint64_t dataStart);
 
   std::FILE* file = nullptr;
   std::string path;
   std::string message;
+  std::string notice;
   WavEncoding sampleEncoding = WavEncoding::pcm16;
   uint32_t rate = 0;
   uint64_t totalFrames = 0;

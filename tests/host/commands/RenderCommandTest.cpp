@@ -22,7 +22,8 @@ const size_t kFrames = 1000;  // not a multiple of the default block: the last b
 // Float samples as a 32-bit float WAV stores them, with their values.
 struct FloatInput {
   std::vector<float> left, right;
-  std::vector<uint8_t> bytes() const {
+  std::vector<uint8_t> bytes() const { return wav().bytes(); }
+  TestWav wav() const {
     TestWav wav;
     wav.tag = 3;
     wav.bits = 32;
@@ -34,7 +35,7 @@ struct FloatInput {
         for (int k = 0; k < 4; ++k) wav.samples.push_back(static_cast<uint8_t>(bits >> (8 * k)));
       }
     }
-    return wav.bytes();
+    return wav;
   }
 };
 
@@ -162,6 +163,45 @@ TEST(RenderCommand, EncoderThenDecoderGivesTheDemoBack) {
   EXPECT_NE(testing::internal::GetCapturedStdout().find("largest difference: "), std::string::npos);
 }
 
+// A file from a streaming writer (or cut short): its data chunk claims more
+// than the file holds. The render reads the whole frames up to the end of
+// the file, warns once, and writes exactly those frames.
+TEST(RenderCommand, RendersAStreamingWritersFileToItsEnd) {
+  const FloatInput input = makeInput(kFrames);
+  struct {
+    const char* name;
+    size_t extraBytes;  // an unfinished last frame
+    int64_t dataClaim, riffClaim;
+  } cases[] = {
+      {"0xFFFFFFFF in both sizes, an unfinished last frame", 5, 0xFFFFFFFF, 0xFFFFFFFF},
+      {"sox's 0x7FFFF000", 0, 0x7FFFF000, 0x7FFFF02E},
+      {"one frame too long", 0, 8 * (kFrames + 1), -1},
+  };
+  ScratchFile in("streamed-in.wav"), out("streamed-out.wav");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestWav wav = input.wav();
+    wav.samples.insert(wav.samples.end(), c.extraBytes, 0x3F);
+    in.write(wav.withDataSize(c.dataClaim).withRiffSize(c.riffClaim).bytes());
+    std::string errors;
+    ASSERT_EQ(render({in.path, out.path}, &errors), 0) << errors;
+    EXPECT_EQ(count(errors, "\n"), 1u) << errors;
+    EXPECT_EQ(errors.find("plughost render: warning: " + in.path + ": the data chunk claims"), 0u) << errors;
+    WavReader reader;
+    ASSERT_TRUE(reader.open(out.path)) << reader.error();
+    EXPECT_EQ(reader.warning(), "") << "the output's header says how long it is";
+    ASSERT_EQ(reader.frames(), kFrames);
+    std::vector<double> left(kFrames), right(kFrames);
+    ASSERT_TRUE(reader.read(left.data(), right.data(), kFrames));
+    for (size_t i = 0; i < kFrames; ++i) {
+      float r0, r1;
+      tarvel::frame<float>({0.5f, 0.5f, 1, 1, 0}, input.left[i], input.right[i], r0, r1);
+      ASSERT_EQ(left[i], r0) << "frame " << i;
+      ASSERT_EQ(right[i], r1) << "frame " << i;
+    }
+  }
+}
+
 // Each refusal: one message naming the cause, a non-zero exit, and no file
 // written or overwritten.
 TEST(RenderCommand, RefusesWithOneMessageAndTouchesNoFile) {
@@ -174,7 +214,11 @@ TEST(RenderCommand, RefusesWithOneMessageAndTouchesNoFile) {
   } cases[] = {
       {"mono", TestWav{}.withChannels(1).bytes(), {"IN", "OUT"}, 1, "mono"},
       {"three channels", TestWav{}.withChannels(3).bytes(), {"IN", "OUT"}, 1, "3 channels"},
-      {"truncated", TestWav{}.withDataSize(4000).bytes(), {"IN", "OUT"}, 1, "truncated"},
+      {"a frame cut in half inside the file",
+       TestWav{}.withSilence(8).withDataSize(6).bytes(),
+       {"IN", "OUT"},
+       1,
+       "middle of a frame"},
       {"not a WAV file", {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 1, 0, 2, 1, 0xE0}, {"IN", "OUT"}, 1, "not a WAV"},
       {"output is the input", makeInput(10).bytes(), {"IN", "IN"}, 1, "is the input file"},
       {"output is the input, spelled otherwise", makeInput(10).bytes(), {"IN", "./IN"}, 1, "is the input file"},

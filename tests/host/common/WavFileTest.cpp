@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -140,7 +141,7 @@ TEST(WavReader, RefusesWhatItCannotRead) {
       {"ADPCM", TestWav{}.withTag(2).withBits(4).bytes(), "unsupported sample format"},
       {"odd extensible", TestWav{}.withExtensibleGuidByte(0x77).bytes(), "sub-format"},
       {"data before fmt", TestWav{}.withDataFirst().bytes(), "no fmt chunk"},
-      {"half a frame", TestWav{}.withDataSize(6).bytes(), "middle of a frame"},
+      {"half a frame inside the file", TestWav{}.withSilence(8).withDataSize(6).bytes(), "middle of a frame"},
       {"no data chunk", TestWav{}.withoutData().bytes(), "no data chunk"},
       {"bad block alignment", TestWav{}.withBlockAlign(3).bytes(), "block alignment"},
       {"cut in the fmt chunk", cut(TestWav{}.bytes(), 30), "truncated"},
@@ -158,18 +159,120 @@ TEST(WavReader, RefusesWhatItCannotRead) {
   EXPECT_NE(missing.error().find("cannot open"), std::string::npos);
 }
 
-TEST(WavReader, TruncatedSamplesFailTheRead) {
-  TestWav wav;
-  wav.samples = std::vector<uint8_t>(4 * 10, 0);
-  std::vector<uint8_t> bytes = wav.withDataSize(4 * 100).bytes();
-  ScratchFile file("short.wav");
+// PCM samples that count up: frame i holds (i + 1) * 16 on the left and its
+// negative on the right, so that a frame read from the wrong place shows.
+std::vector<uint8_t> countingFrames(int bits, size_t frames) {
+  std::vector<uint8_t> out;
+  for (size_t i = 0; i < frames; ++i) {
+    for (int32_t value : {static_cast<int32_t>(i + 1) * 16, -static_cast<int32_t>(i + 1) * 16}) {
+      for (int k = 0; k < bits / 8; ++k) out.push_back(static_cast<uint8_t>(static_cast<uint32_t>(value) >> (8 * k)));
+    }
+  }
+  return out;
+}
+
+// A data chunk that claims more than the file holds: the mark a streaming
+// writer leaves (it cannot go back to fill in the size), or a file cut
+// short. The reader reads the whole frames up to the end of the file, leaves
+// out an unfinished last frame, and says so once.
+TEST(WavReader, ReadsAStreamingWritersFileToItsEnd) {
+  struct {
+    const char* name;
+    uint16_t bits;
+    bool extensible;
+    size_t extraBytes;  // after 10 whole frames: a last frame the writer did not finish
+    int64_t dataClaim;
+    int64_t riffClaim;  // -1: correct
+  } cases[] = {
+      {"0xFFFFFFFF, in the RIFF size too", 16, false, 0, 0xFFFFFFFF, 0xFFFFFFFF},
+      {"0xFFFFFFFF, an unfinished last frame", 16, false, 3, 0xFFFFFFFF, -1},
+      {"0x7FFFFFFF, 24-bit", 24, false, 0, 0x7FFFFFFF, 0x7FFFFFFF},
+      {"0x7FFFFFFF, 24-bit, an unfinished last frame", 24, false, 4, 0x7FFFFFFF, -1},
+      {"sox's 0x7FFFF000", 16, false, 0, 0x7FFFF000, 0x7FFFF024},
+      {"sox's 0x7FFFEFFC, extensible 24-bit", 24, true, 0, 0x7FFFEFFC, 0x7FFFF044},
+      {"one frame too long", 16, false, 0, 44, -1},
+      {"a few bytes too long, an unfinished last frame", 24, false, 2, 66, -1},
+      {"half a frame past the end, a RIFF size of 0", 16, false, 2, 45, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestWav wav;
+    wav.bits = c.bits;
+    wav.extensible = c.extensible;
+    wav.samples = countingFrames(c.bits, 10);
+    wav.samples.insert(wav.samples.end(), c.extraBytes, 0x55);
+    ScratchFile file("streamed.wav");
+    file.write(wav.withDataSize(c.dataClaim).withRiffSize(c.riffClaim).bytes());
+    WavReader reader;
+    ASSERT_TRUE(reader.open(file.path)) << reader.error();
+    ASSERT_EQ(reader.frames(), 10u);
+    const std::string& warning = reader.warning();
+    EXPECT_EQ(warning.find(file.path), 0u) << "the warning names the file: " << warning;
+    EXPECT_NE(warning.find("claims " + std::to_string(c.dataClaim) + " bytes"), std::string::npos) << warning;
+    EXPECT_NE(warning.find("the 10 whole frames"), std::string::npos) << warning;
+    EXPECT_EQ(warning.find("unfinished last frame") != std::string::npos, c.extraBytes > 0) << warning;
+    double left[10], right[10];
+    ASSERT_TRUE(reader.read(left, right, 10)) << reader.error();
+    const double scale = c.bits == 16 ? 32768.0 : 8388608.0;
+    for (int i = 0; i < 10; ++i) {
+      EXPECT_EQ(left[i], (i + 1) * 16 / scale) << "frame " << i;
+      EXPECT_EQ(right[i], -(i + 1) * 16 / scale) << "frame " << i;
+    }
+    EXPECT_FALSE(reader.read(left, right, 1)) << "nothing past the frames read";
+  }
+}
+
+// What sox writes when its output cannot seek (sox -n -c 2 -r 48000 -b 24 -t
+// wav - synth 8s sine 440 sine 660 | cat): WAVE_FORMAT_EXTENSIBLE, a fact
+// chunk and its streaming sizes in the RIFF and data headers.
+TEST(WavReader, ReadsWhatSoxStreams) {
+  const std::vector<uint8_t> bytes = {
+      0x52, 0x49, 0x46, 0x46, 0x44, 0xf0, 0xff, 0x7f, 0x57, 0x41, 0x56, 0x45, 0x66, 0x6d, 0x74, 0x20, 0x28, 0x00, 0x00,
+      0x00, 0xfe, 0xff, 0x02, 0x00, 0x80, 0xbb, 0x00, 0x00, 0x00, 0x65, 0x04, 0x00, 0x06, 0x00, 0x18, 0x00, 0x16, 0x00,
+      0x18, 0x00, 0x03, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80, 0x00, 0x00, 0xaa, 0x00,
+      0x38, 0x9b, 0x71, 0x66, 0x61, 0x63, 0x74, 0x04, 0x00, 0x00, 0x00, 0xaa, 0x52, 0x55, 0x15, 0x64, 0x61, 0x74, 0x61,
+      0xfc, 0xef, 0xff, 0x7f, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x42, 0x5e, 0x07, 0x6e, 0x0b, 0x0b, 0x43, 0xb6, 0x0e,
+      0xc6, 0x01, 0x16, 0xc6, 0x01, 0x16, 0x17, 0xce, 0x20, 0x9a, 0x3a, 0x1d, 0xc3, 0x5b, 0x2b, 0x9d, 0x5a, 0x24, 0xa4,
+      0x96, 0x35, 0xc3, 0x5b, 0x2b, 0x30, 0x6b, 0x3f, 0x1a, 0x38, 0x32, 0xa2, 0xc6, 0x48};
+  ScratchFile file("sox.wav");
   file.write(bytes);
   WavReader reader;
   ASSERT_TRUE(reader.open(file.path)) << reader.error();
-  EXPECT_EQ(reader.frames(), 100u);
-  std::vector<double> left(100), right(100);
+  EXPECT_EQ(reader.encoding(), WavEncoding::pcm24);
+  EXPECT_EQ(reader.sampleRate(), 48000u);
+  ASSERT_EQ(reader.frames(), 8u);
+  EXPECT_NE(reader.warning().find("claims 2147479548 bytes but only 48"), std::string::npos) << reader.warning();
+  double left[8], right[8];
+  ASSERT_TRUE(reader.read(left, right, 8)) << reader.error();
+  const double pi = 3.14159265358979323846;
+  for (int i = 0; i < 8; ++i) {
+    EXPECT_NEAR(left[i], std::sin(2 * pi * 440 * i / 48000), 1 / 8388608.0) << "frame " << i;
+    EXPECT_NEAR(right[i], std::sin(2 * pi * 660 * i / 48000), 1 / 8388608.0) << "frame " << i;
+  }
+}
+
+TEST(WavReader, AFileAsItSaysGivesNoWarning) {
+  ScratchFile file("plain.wav");
+  file.write(TestWav{}.withSilence(40).bytes());
+  WavReader reader;
+  ASSERT_TRUE(reader.open(file.path)) << reader.error();
+  EXPECT_EQ(reader.frames(), 10u);
+  EXPECT_EQ(reader.warning(), "");
+}
+
+// The size of the file is taken when it is opened; a file cut shorter after
+// that fails the read that reaches its new end.
+TEST(WavReader, SamplesCutAfterOpeningFailTheRead) {
+  const size_t frames = 100000;  // far more than the C library reads ahead
+  ScratchFile file("cut.wav");
+  file.write(TestWav{}.withSilence(4 * frames).bytes());
+  WavReader reader;
+  ASSERT_TRUE(reader.open(file.path)) << reader.error();
+  EXPECT_EQ(reader.frames(), frames);
+  file.write(TestWav{}.withSilence(4 * 10).bytes());
+  std::vector<double> left(frames), right(frames);
   EXPECT_TRUE(reader.read(left.data(), right.data(), 10));
-  EXPECT_FALSE(reader.read(left.data(), right.data(), 90));
+  EXPECT_FALSE(reader.read(left.data(), right.data(), frames - 10));
   EXPECT_NE(reader.error().find("truncated"), std::string::npos) << reader.error();
 }
 

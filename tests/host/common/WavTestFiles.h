@@ -16,9 +16,10 @@ struct TestWav {
   uint16_t bits = 16;
   uint32_t rate = 44100;
   bool extensible = false;
-  int guidByte = -1;    // replaces a byte of the extensible sub-format GUID
-  int blockAlign = -1;  // -1: channels * bits / 8
-  long dataSize = -1;   // -1: the size of samples
+  int guidByte = -1;      // replaces a byte of the extensible sub-format GUID
+  int blockAlign = -1;    // -1: channels * bits / 8
+  int64_t dataSize = -1;  // the data chunk's claim; -1: the size of samples
+  int64_t riffSize = -1;  // the RIFF chunk's claim; -1: the size of the rest of the file
   bool dataFirst = false;
   bool noData = false;
   std::vector<uint8_t> samples;
@@ -31,7 +32,9 @@ struct TestWav {
   TestWav& withExtensibleGuidByte(int b) { return extensible = true, guidByte = b, *this; }
   TestWav& withDataFirst() { return dataFirst = true, *this; }
   TestWav& withoutData() { return noData = true, *this; }
-  TestWav& withDataSize(long n) { return dataSize = n, *this; }
+  TestWav& withDataSize(int64_t n) { return dataSize = n, *this; }
+  TestWav& withRiffSize(int64_t n) { return riffSize = n, *this; }
+  TestWav& withSilence(size_t bytes) { return samples.assign(bytes, 0), *this; }
   TestWav& withBlockAlign(int n) { return blockAlign = n, *this; }
 
   std::vector<uint8_t> bytes() const {
@@ -63,7 +66,7 @@ struct TestWav {
     body.insert(body.end(), after.begin(), after.end());
     std::vector<uint8_t> file;
     putTag(file, "RIFF");
-    put32(file, static_cast<uint32_t>(body.size()));
+    put32(file, static_cast<uint32_t>(riffSize >= 0 ? riffSize : static_cast<int64_t>(body.size())));
     file.insert(file.end(), body.begin(), body.end());
     return file;
   }
@@ -71,9 +74,11 @@ struct TestWav {
  private:
   void putData(std::vector<uint8_t>& out) const {
     putTag(out, "data");
-    put32(out, static_cast<uint32_t>(dataSize >= 0 ? dataSize : static_cast<long>(samples.size())));
+    put32(out, static_cast<uint32_t>(dataSize >= 0 ? dataSize : static_cast<int64_t>(samples.size())));
     out.insert(out.end(), samples.begin(), samples.end());
-    if (samples.size() & 1) out.push_back(0);
+    // Only a finished chunk gets its pad byte; a writer that streams never
+    // finishes its chunk.
+    if (dataSize < 0 && (samples.size() & 1)) out.push_back(0);
   }
   static void put16(std::vector<uint8_t>& out, uint32_t v) {
     out.push_back(static_cast<uint8_t>(v));
