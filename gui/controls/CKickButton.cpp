@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "CBitmap.h"
 #include "CDrawContext.h"
+#include "FilmStrip.h"
 
 namespace VSTGUI {
 
@@ -23,11 +23,9 @@ bool CKickButton::isTypeOf(const char* name) const {
 
 void CKickButton::draw(CDrawContext* context) {
   clampValue();
-  if (background && context) {
-    CPoint source = bitmapOffset;
-    if (value != 0.0f) source.v += frameHeight;
-    drawBackgroundFrom(context, size, source);
-  }
+  const int32_t frame = value == 0.0f ? 0 : 1;
+  drawBackgroundFrom(context, size,
+                     CPoint(bitmapOffset.h, filmStripFrameTopIn(background, frame, frameHeight, bitmapOffset.v)));
   setDirty(false);
 }
 

@@ -4,7 +4,11 @@
 // listener hears that end.
 //
 // Picture: two frames of frameHeight stacked vertically in the background
-// from bitmapOffset: 0 shows the first, any other value the second.
+// from bitmapOffset: 0 shows the first, any other value the second. A frame
+// the picture does not hold (an offset or frame height that runs past the
+// picture) gives way to the other one when the picture holds that whole; a
+// picture narrower than the button, or holding no whole frame, is drawn as
+// far as it goes, and the rest of the button keeps what lies under it.
 //
 // Mouse: modifier clicks of any button are offered to the listener first;
 // there is no Control+click reset. The press is followed while the left

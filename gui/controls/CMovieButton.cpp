@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "CBitmap.h"
 #include "CDrawContext.h"
+#include "FilmStrip.h"
 
 namespace VSTGUI {
 
@@ -26,10 +26,8 @@ bool CMovieButton::isTypeOf(const char* name) const {
 
 void CMovieButton::draw(CDrawContext* context) {
   clampValue();
-  if (background && context) {
-    const CPoint source(0, value == 0.0f ? 0 : frameHeight);
-    drawBackgroundFrom(context, size, source);
-  }
+  const int32_t frame = value == 0.0f ? 0 : 1;
+  drawBackgroundFrom(context, size, CPoint(0, filmStripFrameTopIn(background, frame, frameHeight)));
   buttonState = value;
   setDirty(false);
 }

@@ -4,6 +4,10 @@
 //
 // Picture: two frames of frameHeight stacked vertically in the background,
 // from its top-left corner: 0 shows the first, any other value the second.
+// A frame the picture does not hold (a frame height that runs past the
+// picture) gives way to the other one when the picture holds that whole; a
+// picture narrower than the button, or holding no whole frame, is drawn as
+// far as it goes, and the rest of the button keeps what lies under it.
 //
 // Mouse: modifier clicks of any button are offered to the listener first;
 // there is no Control+click reset. The press is followed while the buttons

@@ -34,9 +34,10 @@ float positionValue(int32_t distance, double step, int32_t positionCount) {
 }
 
 // Both switches show frame round((positionCount - 1) x value) of a
-// vertical strip, from its left edge.
-CPoint positionSource(float value, int32_t positionCount, int32_t frameHeight) {
-  return CPoint(0, filmStripFrameTop(filmStripFrame(value, positionCount, kFrameRoundNearest), frameHeight));
+// vertical strip in picture, from its left edge.
+CPoint positionSource(const CBitmap* picture, float value, int32_t positionCount, int32_t frameHeight) {
+  const int32_t frame = filmStripFrame(value, positionCount, kFrameRoundNearest);
+  return CPoint(0, filmStripFrameTopIn(picture, frame, frameHeight));
 }
 
 }  // namespace
@@ -68,7 +69,7 @@ bool CVerticalSwitch::isTypeOf(const char* name) const {
 }
 
 void CVerticalSwitch::draw(CDrawContext* context) {
-  drawBackgroundFrom(context, size, positionSource(value, positionCount, frameHeight));
+  drawBackgroundFrom(context, size, positionSource(background, value, positionCount, frameHeight));
   setDirty(false);
 }
 
@@ -116,7 +117,7 @@ bool CHorizontalSwitch::isTypeOf(const char* name) const {
 }
 
 void CHorizontalSwitch::draw(CDrawContext* context) {
-  drawBackgroundFrom(context, size, positionSource(value, positionCount, frameHeight));
+  drawBackgroundFrom(context, size, positionSource(background, value, positionCount, frameHeight));
   setDirty(false);
 }
 

@@ -3,9 +3,14 @@
 // positions; the value runs from 0 to 1 in steps of 1 / (positionCount - 1).
 //
 // Picture: a film strip in the background bitmap, frames of frameHeight
-// stacked vertically and as wide as the control, for both switches; the
-// frame for a value is round((positionCount - 1) x value), never outside
-// the positions (a value beyond the bounds shows the nearest end).
+// stacked vertically and as wide as the control, from the bitmap's top-left
+// corner, for both switches; the frame for a value is
+// round((positionCount - 1) x value), never outside the positions (a value
+// beyond the bounds shows the nearest end). A position whose frame the
+// picture does not hold (more positions than frames) shows the picture's
+// last frame; a picture narrower than the switch, or shorter than one
+// frame, is drawn as far as it goes, and the rest of the switch keeps what
+// lies under it.
 //
 // Mouse: the position under the pointer becomes the value at the click and
 // while the pointer moves; dragging past either end gives 0 or 1. The drag
