@@ -4,11 +4,8 @@
 // listener hears that end.
 //
 // Picture: two frames of frameHeight stacked vertically in the background
-// from bitmapOffset: 0 shows the first, any other value the second. A frame
-// the picture does not hold (an offset or frame height that runs past the
-// picture) gives way to the other one when the picture holds that whole; a
-// picture narrower than the button, or holding no whole frame, is drawn as
-// far as it goes, and the rest of the button keeps what lies under it.
+// from bitmapOffset: 0 shows the first, any other value the second (see
+// CPressButton.h for pictures that do not hold both).
 //
 // Mouse: modifier clicks of any button are offered to the listener first;
 // there is no Control+click reset. The press is followed while the left
@@ -20,11 +17,11 @@
 
 #include <cstdint>
 
-#include "CControl.h"
+#include "CPressButton.h"
 
 namespace VSTGUI {
 
-class CKickButton : public CControl {
+class CKickButton : public CPressButton {
  public:
   // frameHeight is the height of size.
   CKickButton(const CRect& size, CControlListener* listener, long tag, CBitmap* background, const CPoint& bitmapOffset);
@@ -37,12 +34,6 @@ class CKickButton : public CControl {
   void mouse(CDrawContext* context, CPoint& where, long buttons = -1) override;
   // "CKickButton", "CControl" and "CView".
   bool isTypeOf(const char* name) const override;
-
-  int32_t getFrameHeight() const { return frameHeight; }
-
- protected:
-  CPoint bitmapOffset;
-  int32_t frameHeight;
 };
 
 }  // namespace VSTGUI
