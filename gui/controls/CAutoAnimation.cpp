@@ -13,11 +13,15 @@ namespace {
 
 int32_t atLeastZero(int32_t n) { return n < 0 ? 0 : n; }
 
-// frameCount x frameHeight, limited to the 32-bit range.
-int32_t stripHeight(int32_t frameCount, int32_t frameHeight) {
-  const int64_t product = static_cast<int64_t>(frameCount) * frameHeight;
+// n (not negative), limited to the 32-bit range.
+int32_t atMostInt32(int64_t n) {
   constexpr int64_t largest = std::numeric_limits<int32_t>::max();
-  return static_cast<int32_t>(product > largest ? largest : product);
+  return static_cast<int32_t>(n > largest ? largest : n);
+}
+
+// frameCount x frameHeight (neither negative), limited to the 32-bit range.
+int32_t stripHeight(int32_t frameCount, int32_t frameHeight) {
+  return atMostInt32(static_cast<int64_t>(frameCount) * frameHeight);
 }
 
 }  // namespace
@@ -63,11 +67,16 @@ void CAutoAnimation::previousFrame() {
 
 void CAutoAnimation::draw(CDrawContext* context) {
   if (animationOpen && frameCount > 0) {
-    const int32_t position = truncatedWithin(value, 0, lastFrameStart());
+    // The rows of the strip at which the first and the last frame that the
+    // picture holds start.
+    const int32_t pictureHeight = background ? background->getHeight() : 0;
+    const int64_t first = filmStripFrameInPicture(0, frameHeight, bitmapOffset.v, pictureHeight);
+    const int64_t last = filmStripFrameInPicture(frameCount - 1, frameHeight, bitmapOffset.v, pictureHeight);
+    const int32_t position = truncatedWithin(value, atMostInt32(first * frameHeight), atMostInt32(last * frameHeight));
     const CPoint source(bitmapOffset.h,
                         truncatedWithin(static_cast<double>(position) + bitmapOffset.v,
                                         std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
-    drawBitmapBlock(background, context, size, source, transparencyEnabled ? kBlockTransparent : kBlockOpaque);
+    drawBackgroundFrom(context, size, source);
   }
   setDirty(false);
 }

@@ -7,9 +7,16 @@
 //
 // value is not normalised: it is the vertical pixel position of the shown
 // frame within the strip, a multiple of frameHeight from 0 to
-// totalHeight - frameHeight. Drawing shows the nearest frame of the strip for
-// any other value a caller stored (NaN shows the first) and never reads
-// outside the bitmap. A strip without frames draws nothing.
+// totalHeight - frameHeight. Drawing reads the block that starts at row
+// value (truncated) of the strip, so a value between two multiples shows
+// the lower part of one frame above the upper part of the next. A value
+// before the first frame (NaN included) shows the first frame, one past the
+// start of the last frame the last. Where the picture holds fewer frames
+// than the strip promises (a frame count larger than the strip, an offset
+// that runs past the picture), its first and last whole frames stand in for
+// the strip's; a picture narrower than the control, or holding no whole
+// frame, is drawn as far as it goes. Nothing is read outside the bitmap. A
+// strip without frames draws nothing.
 //
 // Portable: drawing goes through CBitmap.
 #pragma once

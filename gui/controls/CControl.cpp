@@ -3,7 +3,7 @@
 #include <cstring>
 #include <limits>
 
-#include "CBitmap.h"
+#include "BitmapBlock.h"
 #include "CDrawContext.h"
 #include "CFrame.h"
 
@@ -58,12 +58,10 @@ void CControl::clampValue() {
 
 void CControl::copyBackgroundOffset() { backgroundOffset = CPoint(size.left, size.top); }
 
-void CControl::drawBackgroundFrom(CDrawContext* context, const CRect& rect, const CPoint& source) const {
-  if (!background || !context) return;
-  if (transparencyEnabled)
-    background->drawTransparent(context, rect, source);
-  else
-    background->draw(context, rect, source);
+void CControl::drawBackgroundFrom(CDrawContext* context, const CRect& rect, const CPoint& source,
+                                  CBitmap* picture) const {
+  drawBitmapBlock(picture ? picture : background, context, rect, source,
+                  transparencyEnabled ? kBlockTransparent : kBlockOpaque);
 }
 
 // --- frame ---

@@ -61,8 +61,10 @@
 // beginEdit, notifyIfDirty and endEdit, leaving at once when interrupted.
 // Controls that step their value by wheelIncrement (knobs, sliders) hand
 // both to stepByArrowKey and stepByWheel, which follow it.
-// Film-strip controls choose their frame with filmStripFrame (FilmStrip.h),
-// which never leaves the strip whatever the value.
+// Film-strip controls choose their frame with filmStripFrame and find it in
+// their picture with filmStripFrameTopIn (FilmStrip.h), which never leave
+// the strip whatever the value; every control draws its pictures through
+// drawBackgroundFrom, which never reads outside them.
 //
 // Portable: no platform headers. The platform's double-click time comes from
 // CControl_win.cpp.
@@ -211,10 +213,15 @@ class CControl : public CView {
   // True while the control belongs to a frame.
   bool isAttached() const { return parentFrame != nullptr; }
 
-  // Draws the background picture from source into rect: leaving out its
-  // transparent colour when transparencyEnabled is set, opaque otherwise.
-  // Nothing without a background or a context.
-  void drawBackgroundFrom(CDrawContext* context, const CRect& rect, const CPoint& source) const;
+  // Draws the background picture (or picture, when one is given) from
+  // source into rect: leaving out its transparent colour when
+  // transparencyEnabled is set, opaque otherwise. Only the part of the block
+  // that lies inside the picture is drawn (for a block that leaves its
+  // bitmap the platform draws nothing at all, or pixels it makes up); the
+  // rest of rect keeps what lies under the control. Nothing without a
+  // picture or a context.
+  void drawBackgroundFrom(CDrawContext* context, const CRect& rect, const CPoint& source,
+                          CBitmap* picture = nullptr) const;
 
   // The preamble of every control's mouse handler; true when the handler
   // goes on. In order: the view's mouseEnabled flag off ends it; buttons -1

@@ -2,9 +2,6 @@
 
 #include <cstring>
 
-#include "CBitmap.h"
-#include "CDrawContext.h"
-
 namespace VSTGUI {
 
 CKickButton::CKickButton(const CRect& size, CControlListener* listener, long tag, CBitmap* background,
@@ -13,7 +10,7 @@ CKickButton::CKickButton(const CRect& size, CControlListener* listener, long tag
 
 CKickButton::CKickButton(const CRect& size, CControlListener* listener, long tag, int32_t frameHeight,
                          CBitmap* background, const CPoint& bitmapOffset)
-    : CControl(size, listener, tag, background), bitmapOffset(bitmapOffset), frameHeight(frameHeight) {}
+    : CPressButton(size, listener, tag, frameHeight, background, bitmapOffset) {}
 
 CKickButton::~CKickButton() {}
 
@@ -23,11 +20,7 @@ bool CKickButton::isTypeOf(const char* name) const {
 
 void CKickButton::draw(CDrawContext* context) {
   clampValue();
-  if (background && context) {
-    CPoint source = bitmapOffset;
-    if (value != 0.0f) source.v += frameHeight;
-    drawBackgroundFrom(context, size, source);
-  }
+  drawStateFrom(context, bitmapOffset);
   setDirty(false);
 }
 
@@ -35,27 +28,8 @@ void CKickButton::mouse(CDrawContext* context, CPoint& where, long buttons) {
   if (!context) return;
   const HandlerScope handling(this);
   if (!mousePreamble(context, buttons, kNoResetToDefault, kLeftButtonAfterModifiers)) return;
-  const float entry = value;
-  const float pressed = entry == 0.0f ? 1.0f : entry;
-  beginEdit();
-  if (handling.interrupted()) return;
-  if (context->getMouseButtons() == kButtonLeft) {
-    do {
-      const bool inside =
-          size.left <= where.h && where.h <= size.right && size.top <= where.v && where.v <= size.bottom;
-      value = inside ? pressed : entry;
-      if (!notifyIfDirty(context)) return;
-      getMouseLocation(context, where);
-      if (!idleTurn()) return;
-    } while (context->getMouseButtons() == kButtonLeft);
-  } else {
-    // Released before the handler looked: one press, heard in any case.
-    if (value == 0.0f) value = 1.0f;
-    if (listener) {
-      listener->valueChanged(context, this);
-      if (handling.interrupted()) return;
-    }
-  }
+  if (!followPress(context, where, buttons, handling, kLeftButtonAlone, value == 0.0f ? 1.0f : value)) return;
+  // It always ends at rest, and the listener hears it in any case.
   value = 0.0f;
   if (listener) {
     listener->valueChanged(context, this);

@@ -4,7 +4,8 @@
 // listener hears that end.
 //
 // Picture: two frames of frameHeight stacked vertically in the background
-// from bitmapOffset: 0 shows the first, any other value the second.
+// from bitmapOffset: 0 shows the first, any other value the second (see
+// CPressButton.h for pictures that do not hold both).
 //
 // Mouse: modifier clicks of any button are offered to the listener first;
 // there is no Control+click reset. The press is followed while the left
@@ -16,11 +17,11 @@
 
 #include <cstdint>
 
-#include "CControl.h"
+#include "CPressButton.h"
 
 namespace VSTGUI {
 
-class CKickButton : public CControl {
+class CKickButton : public CPressButton {
  public:
   // frameHeight is the height of size.
   CKickButton(const CRect& size, CControlListener* listener, long tag, CBitmap* background, const CPoint& bitmapOffset);
@@ -33,12 +34,6 @@ class CKickButton : public CControl {
   void mouse(CDrawContext* context, CPoint& where, long buttons = -1) override;
   // "CKickButton", "CControl" and "CView".
   bool isTypeOf(const char* name) const override;
-
-  int32_t getFrameHeight() const { return frameHeight; }
-
- protected:
-  CPoint bitmapOffset;
-  int32_t frameHeight;
 };
 
 }  // namespace VSTGUI

@@ -282,7 +282,7 @@ bool CAnimKnob::isTypeOf(const char* name) const {
 void CAnimKnob::draw(CDrawContext* context) {
   // An inverted strip holds the maximum first; 1 - value keeps NaN a NaN.
   const int32_t frame = filmStripFrame(invertFrames ? 1.0f - value : value, frameCount, kFrameRoundDown);
-  drawBackgroundFrom(context, size, CPoint(0, filmStripFrameTop(frame, frameHeight)));
+  drawBackgroundFrom(context, size, CPoint(0, filmStripFrameTopIn(background, frame, frameHeight)));
   valueToPoint(lastDrawnPoint);
   setDirty(false);
 }

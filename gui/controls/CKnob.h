@@ -138,7 +138,10 @@ class CAnimKnob : public CKnob {
   // The frame for the value, rounded down: floor(value x (frameCount - 1)),
   // read from the last frame down when invertFrames is set. Values beyond
   // the bounds, NaN and infinities show the nearest end frame (NaN the
-  // first frame of the strip).
+  // first frame of the strip). A frame the picture does not hold (a frame
+  // count larger than the strip) shows the picture's last whole frame; a
+  // picture narrower than the knob, or shorter than one frame, is drawn as
+  // far as it goes, and the rest of the knob keeps what lies under it.
   void draw(CDrawContext* context) override;
   // Also false while the value still puts the rim point where it was drawn.
   bool isDirty() const override;

@@ -31,7 +31,7 @@ bool CMovieBitmap::isTypeOf(const char* name) const {
 void CMovieBitmap::draw(CDrawContext* context) {
   if (value > 1.0f) value = 1.0f;
   const int32_t frame = filmStripFrame(value, frameCount, kFrameRoundNearest);
-  const CPoint source(bitmapOffset.h, filmStripFrameTop(frame, frameHeight, bitmapOffset.v));
+  const CPoint source(bitmapOffset.h, filmStripFrameTopIn(background, frame, frameHeight, bitmapOffset.v));
   drawBackgroundFrom(context, size, source);
   setDirty(false);
 }

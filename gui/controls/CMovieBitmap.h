@@ -6,6 +6,12 @@
 // that it stays at the last frame. Every other value is kept as it is:
 // values at or below 0, NaN and -infinity show the first frame.
 //
+// A frame the picture does not hold (a frame count larger than the strip,
+// an offset that runs past the picture's top or bottom) gives way to the
+// nearest frame it holds whole; a picture narrower than the control, or
+// holding no whole frame, is drawn as far as it goes, and the rest of the
+// control keeps what lies under it.
+//
 // Portable: no platform headers.
 #pragma once
 

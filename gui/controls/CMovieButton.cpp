@@ -2,9 +2,6 @@
 
 #include <cstring>
 
-#include "CBitmap.h"
-#include "CDrawContext.h"
-
 namespace VSTGUI {
 
 CMovieButton::CMovieButton(const CRect& size, CControlListener* listener, long tag, CBitmap* background,
@@ -13,10 +10,7 @@ CMovieButton::CMovieButton(const CRect& size, CControlListener* listener, long t
 
 CMovieButton::CMovieButton(const CRect& size, CControlListener* listener, long tag, int32_t frameHeight,
                            CBitmap* background, const CPoint& bitmapOffset)
-    : CControl(size, listener, tag, background),
-      bitmapOffset(bitmapOffset),
-      frameHeight(frameHeight),
-      buttonState(value) {}
+    : CPressButton(size, listener, tag, frameHeight, background, bitmapOffset), buttonState(value) {}
 
 CMovieButton::~CMovieButton() {}
 
@@ -26,10 +20,8 @@ bool CMovieButton::isTypeOf(const char* name) const {
 
 void CMovieButton::draw(CDrawContext* context) {
   clampValue();
-  if (background && context) {
-    const CPoint source(0, value == 0.0f ? 0 : frameHeight);
-    drawBackgroundFrom(context, size, source);
-  }
+  // The offset is taken but not used: the strip starts at the top-left.
+  drawStateFrom(context, CPoint(0, 0));
   buttonState = value;
   setDirty(false);
 }
@@ -38,27 +30,7 @@ void CMovieButton::mouse(CDrawContext* context, CPoint& where, long buttons) {
   if (!context) return;
   const HandlerScope handling(this);
   if (!mousePreamble(context, buttons, kNoResetToDefault, kLeftButtonAfterModifiers)) return;
-  const float entry = value;
-  const float toggled = entry == 0.0f ? 1.0f : 0.0f;
-  beginEdit();
-  if (handling.interrupted()) return;
-  if (context->getMouseButtons() != 0) {
-    do {
-      const bool inside =
-          size.left <= where.h && where.h <= size.right && size.top <= where.v && where.v <= size.bottom;
-      value = inside ? toggled : entry;
-      if (!notifyIfDirty(context)) return;
-      getMouseLocation(context, where);
-      if (!idleTurn()) return;
-    } while (context->getMouseButtons() == buttons);
-  } else {
-    // Released before the handler looked: a button that is on stays on.
-    if (value == 0.0f) value = 1.0f;
-    if (listener) {
-      listener->valueChanged(context, this);
-      if (handling.interrupted()) return;
-    }
-  }
+  if (!followPress(context, where, buttons, handling, kButtonsOfTheClick, value == 0.0f ? 1.0f : 0.0f)) return;
   endEdit();
   buttonState = value;
 }

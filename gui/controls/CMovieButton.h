@@ -3,7 +3,8 @@
 // inside, and its entry state outside; what it shows at the release stays.
 //
 // Picture: two frames of frameHeight stacked vertically in the background,
-// from its top-left corner: 0 shows the first, any other value the second.
+// from its top-left corner: 0 shows the first, any other value the second
+// (see CPressButton.h for pictures that do not hold both).
 //
 // Mouse: modifier clicks of any button are offered to the listener first;
 // there is no Control+click reset. The press is followed while the buttons
@@ -16,11 +17,11 @@
 
 #include <cstdint>
 
-#include "CControl.h"
+#include "CPressButton.h"
 
 namespace VSTGUI {
 
-class CMovieButton : public CControl {
+class CMovieButton : public CPressButton {
  public:
   // frameHeight is the height of size.
   CMovieButton(const CRect& size, CControlListener* listener, long tag, CBitmap* background,
@@ -35,13 +36,10 @@ class CMovieButton : public CControl {
   // "CMovieButton", "CControl" and "CView".
   bool isTypeOf(const char* name) const override;
 
-  int32_t getFrameHeight() const { return frameHeight; }
   // The value at the last draw or release.
   float getButtonState() const { return buttonState; }
 
  protected:
-  CPoint bitmapOffset;
-  int32_t frameHeight;
   float buttonState;
 };
 

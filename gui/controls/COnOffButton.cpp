@@ -18,11 +18,9 @@ bool COnOffButton::isTypeOf(const char* name) const {
 }
 
 void COnOffButton::draw(CDrawContext* context) {
-  if (background && context) {
-    // Anything but exactly 0, NaN included, is on.
-    const CPoint source(0, value == 0.0f ? 0 : background->getHeight() / 2);
-    drawBackgroundFrom(context, size, source);
-  }
+  // Anything but exactly 0, NaN included, is on.
+  const int32_t half = background ? background->getHeight() / 2 : 0;
+  drawBackgroundFrom(context, size, CPoint(0, value == 0.0f ? 0 : half));
   setDirty(false);
 }
 

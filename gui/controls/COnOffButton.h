@@ -1,7 +1,9 @@
 // COnOffButton: a two-state button. Each press toggles its value between 0
 // and 1 at once (no tracking, no Control+click reset) and the button shows
 // the upper half of its bitmap (off) for exactly 0 and the lower half (on)
-// for any other value. The control's size is one half of the bitmap.
+// for any other value. The control's size is one half of the bitmap; a
+// button larger than that, or wider than its bitmap, shows what the bitmap
+// holds from the half's top and the rest of it keeps what lies under it.
 //
 // The press repaints at once through the frame's idle step; the listener
 // hears of the toggle, inside its own edit gesture, after that repaint

@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "CBitmap.h"
 #include "CDrawContext.h"
 
 namespace VSTGUI {
@@ -74,10 +73,7 @@ void CParamDisplay::drawText(CDrawContext* context, const char* text, CBitmap* b
 
   if (!bitmap) bitmap = background;
   if (bitmap) {
-    if (transparencyEnabled)
-      bitmap->drawTransparent(context, size, backgroundOffset);
-    else
-      bitmap->draw(context, size, backgroundOffset);
+    drawBackgroundFrom(context, size, backgroundOffset, bitmap);
   } else if (!transparencyEnabled) {
     context->setFillColor(backColor);
     context->fillRect(size);

@@ -4,9 +4,11 @@
 // ("%2.2f": 0.5 shows as 0.50).
 //
 // Drawing (drawText, shared by CTextLabel, CTextEdit and the option menu):
-//   1. the background: a bitmap from backgroundOffset, or, for an opaque
-//      display without one, the box filled in backColor and framed in
-//      frameColor (no frame with kStyleNoFrame or a 3D style);
+//   1. the background: a bitmap from backgroundOffset (as far as the bitmap
+//      goes: a part of the box it does not cover keeps what lies under the
+//      display), or, for an opaque display without one, the box filled in
+//      backColor and framed in frameColor (no frame with kStyleNoFrame or a
+//      3D style);
 //   2. a one-pixel 3D edge for kStyle3DIn (sunken: top and left in
 //      backColor, bottom and right in frameColor) or kStyle3DOut (the
 //      colours swapped); 3D-in wins when both are set;

@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "CBitmap.h"
 #include "CDrawContext.h"
+#include "FilmStrip.h"
 
 namespace VSTGUI {
 
@@ -22,14 +22,9 @@ bool CRockerSwitch::isTypeOf(const char* name) const {
 }
 
 void CRockerSwitch::draw(CDrawContext* context) {
-  if (background && context) {
-    CPoint source = bitmapOffset;
-    if (value == 1.0f)
-      source.v += 2 * frameHeight;
-    else if (value == 0.0f)
-      source.v += frameHeight;
-    drawBackgroundFrom(context, size, source);
-  }
+  const int32_t frame = value == 1.0f ? 2 : value == 0.0f ? 1 : 0;
+  const CPoint source(bitmapOffset.h, filmStripFrameTopIn(background, frame, frameHeight, bitmapOffset.v));
+  drawBackgroundFrom(context, size, source);
   setDirty(false);
 }
 

@@ -6,7 +6,11 @@
 //
 // Picture: three frames of frameHeight stacked vertically in the
 // background from bitmapOffset: -1 (and any value but 0 and 1) shows the
-// first, 0 the second, +1 the third.
+// first, 0 the second, +1 the third. A frame the picture does not hold (an
+// offset or frame height that runs past the picture) gives way to the
+// nearest frame it holds whole; a picture narrower than the switch, or
+// holding no whole frame, is drawn as far as it goes, and the rest of the
+// switch keeps what lies under it.
 //
 // Mouse: modifier clicks of any button are offered to the listener first;
 // there is no Control+click reset. The press lasts while any button or

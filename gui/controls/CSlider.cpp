@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "BitmapBlock.h"
 #include "CBitmap.h"
 #include "CDrawContext.h"
 #include "COffscreenContext.h"
@@ -136,6 +137,13 @@ bool CSlider::removed(CView* parent) {
   return CControl::removed(parent);
 }
 
+bool CSlider::backgroundCovers(const CRect& area) const {
+  if (!background) return true;
+  CRect drawn = area;
+  CPoint source = bitmapOffset;
+  return clipBitmapBlock(background->getWidth(), background->getHeight(), drawn, source) && drawn == area;
+}
+
 void CSlider::draw(CDrawContext* context) {
   if (!context) return;
   CDrawContext* target = context;
@@ -143,19 +151,18 @@ void CSlider::draw(CDrawContext* context) {
   if (offscreen) {
     target = offscreen;
     area = CRect(0, 0, controlWidth, controlHeight);
-    // What lies under the control shows through its transparent parts.
-    if (transparencyEnabled) offscreen->copyFromContext(context, size, CPoint(0, 0));
+    // What lies under the control shows through its transparent parts, and
+    // where its background does not reach (the surface would otherwise keep
+    // the handle's earlier places there).
+    if (transparencyEnabled || !backgroundCovers(area)) offscreen->copyFromContext(context, size, CPoint(0, 0));
   }
   drawBackgroundFrom(target, area, bitmapOffset);
   if (handleBitmap) {
     CRect handle = handleRect();
     if (!offscreen) handle.offset(size.left, size.top);
-    if (handle.getWidth() > 0 && handle.getHeight() > 0) {
-      if (drawTransparentHandle)
-        handleBitmap->drawTransparent(target, handle, CPoint(0, 0));
-      else
-        handleBitmap->draw(target, handle, CPoint(0, 0));
-    }
+    // Cut to the handle's picture too: its size was read when it was set.
+    drawBitmapBlock(handleBitmap, target, handle, CPoint(0, 0),
+                    drawTransparentHandle ? kBlockTransparent : kBlockOpaque);
   }
   if (offscreen) offscreen->copyToContext(context, size, CPoint(0, 0));
   setDirty(false);

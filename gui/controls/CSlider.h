@@ -32,7 +32,9 @@
 // when the slider is attached to a container and released when it is
 // removed (made again on every attach), so that the moving handle does not
 // flicker. A slider that was never attached draws straight into the
-// context it is given.
+// context it is given. The background and the handle are drawn as far as
+// their pictures go: where a background (from bitmapOffset) does not reach,
+// what lies under the slider shows, as through its transparent parts.
 //
 // A track that is not positive (rangeHandle <= 0) cannot map a position
 // onto a value: such a slider draws, takes the wheel, keys and Control+click,
@@ -171,6 +173,10 @@ class CSlider : public CControl {
   // How far along the track the handle starts for the current value:
   // trunc(f x rangeHandle), never converting a NaN or an out-of-range float.
   int32_t handleTravel() const;
+  // False when the background, read from bitmapOffset, leaves part of area
+  // uncovered. A slider without a background draws none, as it always has,
+  // and counts as covered.
+  bool backgroundCovers(const CRect& area) const;
 };
 
 class CVerticalSlider : public CSlider {

@@ -33,13 +33,47 @@ float positionValue(int32_t distance, double step, int32_t positionCount) {
   return value;
 }
 
-// Both switches show frame round((positionCount - 1) x value) of a
-// vertical strip, from its left edge.
-CPoint positionSource(float value, int32_t positionCount, int32_t frameHeight) {
-  return CPoint(0, filmStripFrameTop(filmStripFrame(value, positionCount, kFrameRoundNearest), frameHeight));
+}  // namespace
+
+// --- what both switches share ---
+
+CSwitchBase::CSwitchBase(const CRect& size, CControlListener* listener, long tag, int32_t frameCount,
+                         int32_t frameHeight, int32_t positionCount, CBitmap* background, const CPoint& bitmapOffset)
+    : CControl(size, listener, tag, background),
+      bitmapOffset(bitmapOffset),
+      frameCount(frameCount),
+      frameHeight(frameHeight),
+      positionCount(positionCount) {
+  defaultValue = 0.0f;
 }
 
-}  // namespace
+CSwitchBase::~CSwitchBase() {}
+
+void CSwitchBase::draw(CDrawContext* context) {
+  const int32_t frame = filmStripFrame(value, positionCount, kFrameRoundNearest);
+  drawBackgroundFrom(context, size, CPoint(0, filmStripFrameTopIn(background, frame, frameHeight)));
+  setDirty(false);
+}
+
+void CSwitchBase::trackPositions(CDrawContext* context, CPoint& where, long buttons, CLeftButtonTest leftTest,
+                                 Axis axis) {
+  if (!context) return;
+  const HandlerScope handling(this);
+  if (!mousePreamble(context, buttons, kResetWithControlClick, leftTest)) return;
+  const int32_t length = axis == kAlongHeight ? frameHeight : background ? background->getWidth() : 0;
+  const double step = positionStep(length, positionCount);
+  if (step <= 0.0) return;
+  beginEdit();
+  if (handling.interrupted()) return;
+  do {
+    const int32_t distance = axis == kAlongHeight ? where.v - size.top : where.h - size.left;
+    value = positionValue(distance, step, positionCount);
+    if (!notifyIfDirty(context)) return;
+    getMouseLocation(context, where);
+    if (!idleTurn()) return;
+  } while (context->getMouseButtons() == buttons);
+  endEdit();
+}
 
 // --- vertical ---
 
@@ -53,13 +87,7 @@ CVerticalSwitch::CVerticalSwitch(const CRect& size, CControlListener* listener, 
 CVerticalSwitch::CVerticalSwitch(const CRect& size, CControlListener* listener, long tag, int32_t frameCount,
                                  int32_t frameHeight, int32_t positionCount, CBitmap* background,
                                  const CPoint& bitmapOffset)
-    : CControl(size, listener, tag, background),
-      bitmapOffset(bitmapOffset),
-      frameCount(frameCount),
-      frameHeight(frameHeight),
-      positionCount(positionCount) {
-  defaultValue = 0.0f;
-}
+    : CSwitchBase(size, listener, tag, frameCount, frameHeight, positionCount, background, bitmapOffset) {}
 
 CVerticalSwitch::~CVerticalSwitch() {}
 
@@ -67,26 +95,8 @@ bool CVerticalSwitch::isTypeOf(const char* name) const {
   return (name && std::strcmp(name, "CVerticalSwitch") == 0) || CControl::isTypeOf(name);
 }
 
-void CVerticalSwitch::draw(CDrawContext* context) {
-  drawBackgroundFrom(context, size, positionSource(value, positionCount, frameHeight));
-  setDirty(false);
-}
-
 void CVerticalSwitch::mouse(CDrawContext* context, CPoint& where, long buttons) {
-  if (!context) return;
-  const HandlerScope handling(this);
-  if (!mousePreamble(context, buttons, kResetWithControlClick)) return;
-  const double step = positionStep(frameHeight, positionCount);
-  if (step <= 0.0) return;
-  beginEdit();
-  if (handling.interrupted()) return;
-  do {
-    value = positionValue(where.v - size.top, step, positionCount);
-    if (!notifyIfDirty(context)) return;
-    getMouseLocation(context, where);
-    if (!idleTurn()) return;
-  } while (context->getMouseButtons() == buttons);
-  endEdit();
+  trackPositions(context, where, buttons, kLeftButtonFirst, kAlongHeight);
 }
 
 // --- horizontal ---
@@ -101,13 +111,7 @@ CHorizontalSwitch::CHorizontalSwitch(const CRect& size, CControlListener* listen
 CHorizontalSwitch::CHorizontalSwitch(const CRect& size, CControlListener* listener, long tag, int32_t frameCount,
                                      int32_t frameHeight, int32_t positionCount, CBitmap* background,
                                      const CPoint& bitmapOffset)
-    : CControl(size, listener, tag, background),
-      bitmapOffset(bitmapOffset),
-      frameCount(frameCount),
-      positionCount(positionCount),
-      frameHeight(frameHeight) {
-  defaultValue = 0.0f;
-}
+    : CSwitchBase(size, listener, tag, frameCount, frameHeight, positionCount, background, bitmapOffset) {}
 
 CHorizontalSwitch::~CHorizontalSwitch() {}
 
@@ -115,26 +119,8 @@ bool CHorizontalSwitch::isTypeOf(const char* name) const {
   return (name && std::strcmp(name, "CHorizontalSwitch") == 0) || CControl::isTypeOf(name);
 }
 
-void CHorizontalSwitch::draw(CDrawContext* context) {
-  drawBackgroundFrom(context, size, positionSource(value, positionCount, frameHeight));
-  setDirty(false);
-}
-
 void CHorizontalSwitch::mouse(CDrawContext* context, CPoint& where, long buttons) {
-  if (!context) return;
-  const HandlerScope handling(this);
-  if (!mousePreamble(context, buttons, kResetWithControlClick, kLeftButtonAfterModifiers)) return;
-  const double step = positionStep(background ? background->getWidth() : 0, positionCount);
-  if (step <= 0.0) return;
-  beginEdit();
-  if (handling.interrupted()) return;
-  do {
-    value = positionValue(where.h - size.left, step, positionCount);
-    if (!notifyIfDirty(context)) return;
-    getMouseLocation(context, where);
-    if (!idleTurn()) return;
-  } while (context->getMouseButtons() == buttons);
-  endEdit();
+  trackPositions(context, where, buttons, kLeftButtonAfterModifiers, kAlongWidth);
 }
 
 }  // namespace VSTGUI

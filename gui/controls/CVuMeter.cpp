@@ -115,9 +115,8 @@ void CVuMeter::draw(CDrawContext* context) {
     rectOff.bottom = rectOn.top = origin.v + y;
     onSource = CPoint(0, y);
   }
-  const CBlockDrawing how = transparencyEnabled ? kBlockTransparent : kBlockOpaque;
-  if (offBitmap) drawBitmapBlock(offBitmap, target, rectOff, offSource, how);
-  drawBitmapBlock(onBitmap, target, rectOn, onSource, how);
+  if (offBitmap) drawBackgroundFrom(target, rectOff, offSource, offBitmap);
+  drawBackgroundFrom(target, rectOn, onSource, onBitmap);
   if (offscreen && context) offscreen->copyToContext(context, size, CPoint(0, 0));
   setDirty(false);
 }

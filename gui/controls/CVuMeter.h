@@ -16,6 +16,8 @@
 //
 // A meter has no listener, no tag and no mouse handling. Without a lit
 // picture it never draws and stays dirty; without segments nothing lights.
+// Pictures smaller than the meter are drawn as far as they go: the part of
+// the bar they do not cover keeps what was drawn there before.
 // Portable: drawing goes through CBitmap and COffscreenContext.
 #pragma once
 

@@ -76,7 +76,7 @@ void CSpecialDigit::draw(CDrawContext* context) {
                       saturatedSum(digitTop[i], digitHeight));
     const CPoint source(0, truncatedWithin(static_cast<double>(digitHeight) * digits[i],
                                            std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
-    drawBitmapBlock(background, context, place, source, transparencyEnabled ? kBlockTransparent : kBlockOpaque);
+    drawBackgroundFrom(context, place, source);
   }
   setDirty(false);
 }

@@ -12,6 +12,10 @@
 // below 10^digitCount - 1 only limits the number, and one set above it
 // leaves the number limited by the places.
 //
+// A digit whose image the strip does not hold (a strip of fewer than ten
+// images) is drawn only as far as the strip goes, which may be nothing:
+// another digit's image would be read as a wrong number.
+//
 // Portable: drawing goes through CBitmap.
 #pragma once
 

@@ -452,4 +452,37 @@ TEST(FilmStrip, FrameCountsOfWholeFrames) {
     EXPECT_EQ(filmStripFrameCount(c.stripHeight, c.frameHeight), c.count) << c.stripHeight << " / " << c.frameHeight;
 }
 
+// A strip of frames 10 tall whose first frame starts at row first of a
+// picture 40 rows tall (unless said otherwise): which frame stands in for
+// the one asked for.
+TEST(FilmStrip, FramesThePictureDoesNotHoldGiveWayToTheNearestItHolds) {
+  constexpr int32_t kIntMax = std::numeric_limits<int32_t>::max();
+  constexpr int32_t kIntMin = std::numeric_limits<int32_t>::min();
+  struct Case {
+    const char* name;
+    int32_t frame, frameHeight, first, pictureHeight, shown;
+  } cases[] = {
+      {"held", 2, 10, 0, 40, 2},
+      {"the last held", 3, 10, 0, 40, 3},
+      {"past the end: the last held", 7, 10, 0, 40, 3},
+      {"far past the end", kIntMax, 10, 0, 40, 3},
+      {"a part frame at the end is not held", 3, 10, 0, 35, 2},
+      {"from the second frame", 3, 10, 10, 40, 2},
+      {"from above the picture: the first held", 0, 10, -10, 40, 1},
+      {"from part of a frame above: the first whole one", 0, 10, -5, 40, 1},
+      {"from above, held", 3, 10, -10, 40, 3},
+      {"from above, past the end", 5, 10, -10, 40, 4},
+      {"negative frames: the first held", -3, 10, 0, 40, 0},
+      {"frames taller than the picture: none, so 0", 2, 50, 0, 40, 0},
+      {"from past the end: none", 1, 10, 40, 40, 0},
+      {"no picture", 1, 10, 0, 0, 0},
+      {"frames of no height", 3, 0, 0, 40, 0},
+      {"negative frame height", 3, -10, 0, 40, 0},
+      {"far above: the first held, at the end of the integer range", 5, 1, kIntMin + 1, kIntMax, kIntMax},
+      {"a first row too far above to count", 5, 1, kIntMin, 10, 0},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(filmStripFrameInPicture(c.frame, c.frameHeight, c.first, c.pictureHeight), c.shown) << c.name;
+}
+
 }  // namespace

@@ -188,7 +188,11 @@ TEST_F(DisplayTest, AnAnimationDrawsTheFrameAtItsValueAndNeverLeavesTheStrip) {
       {"NaN: the first frame", 0, {}, true, kNaN, litColour(0)},
       {"infinity: the last frame", 0, {}, true, kInf, litColour(3)},
       {"from an offset", 3, {0, 10}, true, 0, litColour(1)},
-      {"a strip longer than its bitmap", 6, {}, true, 50, kNothing},
+      // Frames the picture does not hold give way to those it holds.
+      {"a strip longer than its bitmap: the bitmap's last frame", 6, {}, true, 50, litColour(3)},
+      {"a strip longer than its bitmap, between frames past its end", 6, {}, true, 35, litColour(3)},
+      {"from an offset above the bitmap: its first frame", 4, {0, -10}, true, 0, litColour(0)},
+      {"from an offset past the bitmap's end: nothing", 4, {0, 40}, true, 0, kNothing},
   };
   for (const Case& c : cases) {
     clear();

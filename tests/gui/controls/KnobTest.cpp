@@ -324,6 +324,67 @@ TEST_F(KnobTest, EveryValueShowsAFrameOfTheStripAndKeepsItsValue) {
   strip->forget();
 }
 
+// The frames shown across the middle row of a knob's picture, one letter per
+// column: the strip's frame number, or '.' where nothing was drawn.
+std::string shownColumns(CKnob* control, int width, int height) {
+  constexpr uint32_t kUnder = 0x123456;
+  TestSurface surface(width, height, kUnder);
+  CDrawContext target(nullptr, surface.dc(), nullptr);
+  control->draw(&target);
+  std::string columns;
+  for (int x = 0; x < width; ++x) {
+    const uint32_t pixel = surface.pixel(x, height / 2);
+    columns += pixel == kUnder ? '.' : frameOfColor(pixel) < 0 ? '?' : static_cast<char>('0' + frameOfColor(pixel));
+  }
+  return columns;
+}
+
+// Owners' numbers that the picture does not hold: a frame past the strip's
+// end shows the strip's last frame, and a picture narrower or shorter than
+// the knob is drawn as far as it goes. For a block that leaves its bitmap
+// the platform draws nothing at all, or pixels it makes up. A strip of 5
+// frames of 8 x 8.
+TEST_F(KnobTest, AKnobKeepsToItsPicture) {
+  CBitmap* strip = makeFilmStrip(8, 8, 5);
+  struct Case {
+    const char* name;
+    CKnob* control;
+    float value;
+    const char* columns;  // of a 12 x 8 surface
+  } cases[] = {
+      {"9 frames over 5, frame 2", new CAnimKnob(CRect(2, 0, 10, 8), nullptr, 0, 9, 8, strip), 0.25f, "..22222222.."},
+      {"9 frames over 5, frame 4", new CAnimKnob(CRect(2, 0, 10, 8), nullptr, 0, 9, 8, strip), 0.5f, "..44444444.."},
+      {"9 frames over 5, frame 6: the last", new CAnimKnob(CRect(2, 0, 10, 8), nullptr, 0, 9, 8, strip), 0.75f,
+       "..44444444.."},
+      {"9 frames over 5, frame 8: the last", new CAnimKnob(CRect(2, 0, 10, 8), nullptr, 0, 9, 8, strip), 1.0f,
+       "..44444444.."},
+      {"frames taller than the strip: its top", new CAnimKnob(CRect(2, 0, 10, 8), nullptr, 0, 3, 50, strip), 1.0f,
+       "..00000000.."},
+      {"a knob wider than the strip", new CAnimKnob(CRect(0, 0, 12, 8), nullptr, 0, 5, 8, strip), 0.5f, "22222222...."},
+  };
+  for (const Case& c : cases) {
+    c.control->setValue(c.value);
+    EXPECT_EQ(shownColumns(c.control, 12, 8), c.columns) << c.name;
+    c.control->forget();
+  }
+  // Inverted, 1 - 0 chooses frame 8 of 9 as well.
+  CAnimKnob* inverted = new CAnimKnob(CRect(2, 0, 10, 8), nullptr, 0, 9, 8, strip);
+  inverted->setInvertFrames(true);
+  EXPECT_EQ(shownColumns(inverted, 12, 8), "..44444444..");
+  inverted->forget();
+  // A plain knob's picture from an offset: its rows 36 to 39 exist, the
+  // rest do not (the line handle lies in the lower left, away from here).
+  CKnob* plain = new CKnob(CRect(0, 0, 12, 12), nullptr, 0, strip, nullptr, CPoint(4, 36));
+  TestSurface surface(12, 12, 0x123456);
+  CDrawContext target(nullptr, surface.dc(), nullptr);
+  plain->draw(&target);
+  EXPECT_EQ(surface.boundsOf(filmStripColor(4)), CRect(0, 0, 4, 4)) << surface.picture(0x123456);
+  EXPECT_EQ(surface.pixel(10, 2), 0x123456u);
+  EXPECT_EQ(surface.pixel(2, 6), 0x123456u);
+  plain->forget();
+  strip->forget();
+}
+
 TEST_F(KnobTest, TheLineHandleIsALineWithAShadowFromTheRimToTheCentre) {
   // A knob of 40 x 40 at (10, 5): radius 20, inset 3. The shadow runs from
   // the rim point moved one pixel left to (29, 25) (the centre moved one

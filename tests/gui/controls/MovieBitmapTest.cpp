@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
 
 #include "CBitmap.h"
 #include "CDrawContext.h"
@@ -50,6 +51,49 @@ TEST(MovieBitmap, ShowsTheNearestFrameAndStoresValuesAboveOneBackAsOne) {
       EXPECT_TRUE(std::isnan(movie->getValue()));
     else
       EXPECT_EQ(movie->getValue(), c.stored) << c.value << " of " << c.frameCount;
+    movie->forget();
+  }
+  strip->forget();
+}
+
+// Owners' numbers that the picture does not hold: a frame past the strip's
+// end, or before its start, gives way to the nearest frame the picture holds
+// whole; a picture that holds none, or is narrower than the movie, is drawn
+// as far as it goes. For a block that leaves its bitmap the platform draws
+// nothing at all, or pixels it makes up. A strip of 3 frames of 4 x 8; the
+// movie is 6 x 8.
+TEST(MovieBitmap, KeepsToItsPicture) {
+  struct Case {
+    const char* name;
+    int32_t frameCount;
+    CPoint offset;
+    float value;
+    const char* columns;  // the strip frame shown in each column; '.': nothing
+  } cases[] = {
+      {"5 frames over 3, frame 1", 5, {0, 0}, 0.25f, "1111.."},
+      {"5 frames over 3, frame 3: the last", 5, {0, 0}, 0.75f, "2222.."},
+      {"5 frames over 3, frame 4: the last", 5, {0, 0}, 1.0f, "2222.."},
+      {"from the second frame, its frame 2 is past the end", 3, {0, 8}, 1.0f, "2222.."},
+      {"from above the strip, frame 0 is its first", 3, {0, -8}, 0.0f, "0000.."},
+      {"from above the strip, frame 2", 3, {0, -8}, 1.0f, "1111.."},
+      {"from the strip's end: nothing", 3, {0, 24}, 0.0f, "......"},
+      {"from half a frame before the end: what is left", 3, {0, 20}, 0.0f, "2222.."},
+      {"from the right", 2, {3, 0}, 1.0f, "1....."},
+  };
+  CBitmap* strip = makeFilmStrip(4, 8, 3);
+  for (const Case& c : cases) {
+    CMovieBitmap* movie = new CMovieBitmap(CRect(0, 0, 6, 8), nullptr, 0, c.frameCount, 8, strip, c.offset);
+    movie->setValue(c.value);
+    constexpr uint32_t kUnder = 0x123456;
+    TestSurface surface(6, 8, kUnder);
+    CDrawContext target(nullptr, surface.dc(), nullptr);
+    movie->draw(&target);
+    std::string columns;
+    for (int x = 0; x < 6; ++x) {
+      const uint32_t pixel = surface.pixel(x, 2);
+      columns += pixel == kUnder ? '.' : frameOfColor(pixel) < 0 ? '?' : static_cast<char>('0' + frameOfColor(pixel));
+    }
+    EXPECT_EQ(columns, c.columns) << c.name;
     movie->forget();
   }
   strip->forget();

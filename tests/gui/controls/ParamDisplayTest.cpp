@@ -214,6 +214,31 @@ TEST(ParamDisplayDrawing, BackgroundBitmapFromTheOffset) {
   bitmap->forget();
 }
 
+// A display wider than what the bitmap holds from its offset shows the part
+// the bitmap holds; the rest keeps what lies under it. (The platform's
+// blending draws nothing at all for a block that leaves its bitmap.)
+TEST(ParamDisplayDrawing, ABackgroundSmallerThanTheDisplayIsDrawnAsFarAsItGoes) {
+  useImageLibrary(true, true);
+  CBitmap* bitmap = new CBitmap(200);  // 4 x 2; its lower row is opaque
+  ASSERT_TRUE(bitmap->isLoaded());
+  for (bool own : {true, false}) {
+    SCOPED_TRACE(own ? "the view's background" : "a bitmap passed to drawText");
+    TestSurface surface(40, 20, kGround);
+    CParamDisplay* display = new CParamDisplay(CRect(4, 4, 10, 6), own ? bitmap : nullptr, 0);
+    display->setBackgroundOffset(CPoint(1, 1));
+    CDrawContext* context = new CDrawContext(nullptr, surface.dc(), nullptr);
+    display->drawText(context, nullptr, own ? nullptr : bitmap);
+    context->forget();
+    // Green, (64, 128, 192) and black from the lower row.
+    EXPECT_TRUE(closeTo(surface.pixel(4, 4), 0x00FF00)) << std::hex << surface.pixel(4, 4);
+    EXPECT_TRUE(closeTo(surface.pixel(5, 4), 0x4080C0)) << std::hex << surface.pixel(5, 4);
+    EXPECT_EQ(surface.pixel(6, 4), 0x000000u);
+    EXPECT_EQ(surface.boundsOfOther(kGround), CRect(4, 4, 7, 5));
+    display->forget();
+  }
+  bitmap->forget();
+}
+
 // --- which function makes the text ---
 
 struct ConversionLog {

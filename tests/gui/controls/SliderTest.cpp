@@ -188,6 +188,48 @@ TEST_F(SliderTest, TransparentPartsShowWhatLiesUnder) {
   keyedHandle->forget();
 }
 
+// Pictures that do not cover what the slider asks of them: a background
+// offset so that it covers only part of the slider, and a handle picture
+// loaded again, smaller, after it was set (4 x 2, resource 200, drawn with
+// its alpha). Each is drawn as far as it goes, and what it does not cover
+// keeps what lies under the slider. For a block that leaves its bitmap the
+// platform draws nothing at all, or pixels it makes up.
+TEST_F(SliderTest, PicturesAreDrawnAsFarAsTheyGo) {
+  for (bool attached : {false, true}) {
+    SCOPED_TRACE(attached ? "through the surface" : "straight");
+    surface.fill(kWhite);
+    CBitmap* handle = makeSolid(*frame, 10, 20, kHandle);
+    TestSlider* slider = new TestSlider(kHorizontalSize, nullptr, kTag, CPoint(5, 5), 110, handle, horizontalTrack,
+                                        CPoint(20, 10), kSliderHorizontal | kSliderFromLeft);
+    if (attached) frame->addView(slider);
+    slider->setValue(0.5f);
+    slider->draw(context);
+    // The track's columns 20 to 119 and rows 10 to 29 at the slider's top
+    // left, the handle at (75, 15) over it.
+    EXPECT_EQ(surface.boundsOf(kTrack), CRect(20, 10, 120, 30)) << surface.picture(kWhite);
+    EXPECT_EQ(handleOnSurface(), CRect(75, 15, 85, 35));
+    EXPECT_EQ(surface.pixel(130, 20), kWhite);
+    EXPECT_EQ(surface.pixel(30, 35), kWhite);
+
+    ASSERT_TRUE(handle->loadFromResource(200));
+    slider->setDirty(true);
+    surface.fill(kWhite);
+    slider->draw(context);
+    // The picture's lower row: blue, green, (64, 128, 192); the track where
+    // the handle once was.
+    EXPECT_EQ(surface.pixel(75, 16), 0x0000FEu);
+    EXPECT_EQ(surface.pixel(76, 16), 0x00FE00u);
+    EXPECT_EQ(surface.pixel(77, 16), 0x3F7FBFu);
+    EXPECT_EQ(surface.pixel(80, 16), kTrack);
+    EXPECT_EQ(surface.pixel(77, 25), kTrack);
+    if (attached)
+      frame->removeView(slider, true);
+    else
+      slider->forget();
+    handle->forget();
+  }
+}
+
 // The surface's device context and bitmap are deleted when the slider
 // leaves its container, and an attach that finds one replaces it.
 TEST_F(SliderTest, TheSurfaceLivesExactlyAsLongAsTheSliderIsInAContainer) {

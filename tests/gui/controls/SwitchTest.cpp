@@ -179,6 +179,75 @@ TEST_F(SwitchTest, TransparentControlsShowWhatLiesUnderTheirWhite) {
   white->forget();
 }
 
+// Numbers that the picture does not hold. A frame past the strip's end (or
+// before its start) gives way to the nearest frame the picture holds whole;
+// what still lies outside the picture (a picture narrower than the control,
+// or without one whole frame) is not drawn, and the surface keeps its own
+// colour there. For a block that leaves its bitmap the platform draws
+// nothing at all, or pixels it makes up. Strips of frames 30 tall
+// (rockers: 20), 20 wide unless the case says otherwise.
+TEST_F(SwitchTest, EveryControlKeepsToItsPicture) {
+  auto verticalOf = [](int32_t frames, int32_t positions) {
+    return Make([=](CBitmap* strip) {
+      return new CVerticalSwitch(kSize, nullptr, kTag, frames, 30, positions, strip, CPoint(0, 0));
+    });
+  };
+  auto kickOf = [](int32_t frameHeight, CPoint offset) {
+    return Make([=](CBitmap* strip) { return new CKickButton(kSize, nullptr, kTag, frameHeight, strip, offset); });
+  };
+  struct Case {
+    const char* name;
+    Make make;
+    int32_t width, frameHeight;
+    int frames;
+    float value;
+    int frame;    // the strip's frame shown; -1: nothing drawn
+    CRect drawn;  // where it shows on the surface
+  } cases[] = {
+      {"vertical switch, 5 positions over 3 frames, position 1", verticalOf(3, 5), 20, 30, 3, 0.25f, 1,
+       CRect(10, 10, 30, 40)},
+      {"vertical switch, position 3 of 5: the last frame", verticalOf(3, 5), 20, 30, 3, 0.75f, 2,
+       CRect(10, 10, 30, 40)},
+      {"vertical switch, position 4 of 5: the last frame", verticalOf(3, 5), 20, 30, 3, 1.0f, 2, CRect(10, 10, 30, 40)},
+      {"horizontal switch, position 4 of 5: the last frame", horizontalSwitchOf(3, 5), 20, 30, 3, 1.0f, 2,
+       CRect(10, 10, 30, 40)},
+      {"vertical switch, a picture narrower than the switch", verticalSwitch(), 12, 30, 3, 0.5f, 1,
+       CRect(10, 10, 22, 40)},
+      {"rocker, +1 with its third frame past the strip", rocker(CPoint(0, 20)), 20, 20, 3, 1.0f, 2,
+       CRect(10, 10, 30, 30)},
+      {"rocker, -1 with its first frame above the strip", rocker(CPoint(0, -20)), 20, 20, 3, -1.0f, 0,
+       CRect(10, 10, 30, 30)},
+      {"kick, pressed, with its second frame past the strip", kick(CPoint(0, 30)), 20, 30, 2, 1.0f, 1,
+       CRect(10, 10, 30, 40)},
+      {"kick, frames taller than the strip: the first, as far as it goes", kickOf(45, CPoint(0, 0)), 20, 30, 1, 1.0f, 0,
+       CRect(10, 10, 30, 40)},
+      {"kick, half its first frame in the strip", kick(CPoint(0, 45)), 20, 30, 2, 0.0f, 1, CRect(10, 10, 30, 25)},
+      {"kick, an offset past the strip", kick(CPoint(0, 60)), 20, 30, 2, 0.0f, -1, CRect()},
+      {"kick, an offset to the right", kick(CPoint(8, 0)), 20, 30, 2, 0.0f, 0, CRect(10, 10, 22, 40)},
+      {"movie button, on, with one frame", movie(), 20, 30, 1, 1.0f, 0, CRect(10, 10, 30, 40)},
+      {"movie button, a picture shorter than the button", movie(), 20, 20, 1, 1.0f, 0, CRect(10, 10, 30, 30)},
+  };
+  for (const Case& c : cases) {
+    for (bool transparent : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (transparent ? ", transparent" : ""));
+      surface.fill(kUnder);
+      CBitmap* picture = makeStrip(*frame, c.width, c.frameHeight, std::vector<uint32_t>(kFrame, kFrame + c.frames));
+      CControl* control = c.make(picture);
+      control->setTransparency(transparent);
+      control->setValue(c.value);
+      control->draw(context);
+      const int area = c.drawn.getWidth() * c.drawn.getHeight();
+      if (c.frame >= 0) {
+        EXPECT_EQ(surface.boundsOf(kFrame[c.frame]), c.drawn) << surface.picture(kUnder);
+      }
+      EXPECT_EQ(surface.countOf(kUnder), 100 * 100 - area) << surface.picture(kUnder);
+      EXPECT_FALSE(control->isDirty());
+      control->forget();
+      picture->forget();
+    }
+  }
+}
+
 TEST_F(SwitchTest, ConstructorsDeriveFramesAndPositionsFromThePicture) {
   CBitmap* picture = strip(30, 3);  // 20 x 90
   const CRect flat(10, 10, 30, 10);
