@@ -289,10 +289,10 @@ bool CFrameWindow::drawMenuItem(CFrame* frame, const DRAWITEMSTRUCT* item) {
   if (item->itemState & ODS_CHECKED) state |= kMenuItemChecked;
   if (item->itemState & ODS_DISABLED) state |= kMenuItemDisabled;
   if (item->itemState & ODS_SELECTED) state |= kMenuItemSelected;
-  // One row more: the scheme fills as fillRect does, from one row below the
-  // top, so that its fill still covers as many rows as the item has.
+  // The item's own rectangle: the scheme fills all of it and nothing
+  // beyond, so no row of the item above or below takes this item's colour.
   const RECT& r = item->rcItem;
-  const CRect rect(r.left, r.top, r.right, r.bottom + 1);
+  const CRect rect(r.left, r.top, r.right, r.bottom);
   CDrawContext* context = new CDrawContext(frame, item->hDC, nullptr);
   scheme->drawItem(reinterpret_cast<const char*>(item->itemData), static_cast<int32_t>(item->itemID), state, context,
                    rect);

@@ -16,6 +16,7 @@
 #include <atomic>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "COptionMenu.h"
@@ -538,13 +539,49 @@ TEST_F(OptionMenuInput, OwnerDrawnItemsShowTheSchemesColours) {
     EXPECT_EQ(shot.pixel(beta.left + 10, beta.top + 8), kSchemeBack);
     // The separator's groove.
     const RECT separator = shot.item(kSeparator);
-    const int middle = separator.top + (separator.bottom + 1 - separator.top) / 2;
+    const int middle = separator.top + (separator.bottom - separator.top) / 2;
     EXPECT_EQ(shot.pixel(separator.left + 20, middle - 1), 0x000000u);
     EXPECT_EQ(shot.pixel(separator.left + 20, middle), 0xFFFFFFu);
 
     ASSERT_EQ(reported, std::vector<CControl*>{menu});
     EXPECT_EQ(menu->getCurrent(), kBeta);
     menu->setCurrent(kAlpha);
+  }
+}
+
+// Every owner-drawn item fills exactly its own rectangle: the highlighted
+// item's colour neither leaves its top row or left column to others nor
+// spills into the first row of the item below.
+TEST_F(OptionMenuInput, OwnerDrawnItemsFillExactlyTheirOwnRectangles) {
+  COptionMenuScheme* scheme = new ColourScheme;
+  menu->setScheme(scheme);
+  scheme->forget();
+  Popup popup;
+  MenuShot shot;
+  ASSERT_TRUE(InputDriver()
+                  .moveTo(control())
+                  .click()
+                  .moveTo(popup.item(kBeta))
+                  .pause(150)
+                  .waitUntil([&] {
+                    return shot.take(popup.top) && shot.contains(shot.item(kBeta), kSchemeSelection) &&
+                           shot.contains(shot.item(kGammaItem), kSchemeBack);
+                  })
+                  .moveTo(outside())
+                  .click()
+                  .waitUntil(ended())
+                  .run());
+  // The two left columns hold no text, check mark or separator line: they
+  // show the item's ground from its first row to its last.
+  for (int position = 0; position <= kGammaItem; ++position) {
+    const RECT item = shot.item(position);
+    ASSERT_GT(item.bottom, item.top);
+    const uint32_t ground = position == kBeta ? kSchemeSelection : kSchemeBack;
+    std::string wrong;
+    for (int y = item.top; y < item.bottom; ++y)
+      for (int x = item.left; x < item.left + 2; ++x)
+        if (shot.pixel(x, y) != ground) wrong += " (" + std::to_string(x) + "," + std::to_string(y) + ")";
+    EXPECT_EQ(wrong, "") << "item " << position << " has rows " << item.top << " to " << item.bottom - 1;
   }
 }
 
