@@ -127,6 +127,10 @@ void CFrame::tearDown() {
   // Untie first: no message of the window reaches this frame from now on,
   // neither while it tears down nor while the window is destroyed.
   if (window) SetWindowLongPtrA(hwndOf(window), GWLP_USERDATA, 0);
+  // A pop-up menu that a view runs for the window (an option menu's) would
+  // stay on screen until the user dismissed it: its loop ends as if the user
+  // had, and the view's handler returns, finding its frame gone.
+  if (menuLoops > 0) EndMenu();
   // Nothing that the host may do while it hears the gestures end reaches a
   // view through the focus or the modal view. The focus view is dropped
   // without losing its focus: a text edit's commit would go nowhere now.
