@@ -47,6 +47,15 @@ CFrame::DispatchScope::~DispatchScope() {
   frame->forget();
 }
 
+CFrame::MenuLoopScope::MenuLoopScope(CFrame* frame)
+    : dispatch(frame), frame(frame && !frame->tornDown ? frame : nullptr) {
+  if (this->frame) ++this->frame->menuLoops;
+}
+
+CFrame::MenuLoopScope::~MenuLoopScope() {
+  if (frame) --frame->menuLoops;
+}
+
 void CFrame::forget() {
   // Only the running handlers' scopes would be left: the owner has closed
   // the editor under them. Leave the window, the editor and the views now;

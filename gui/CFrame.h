@@ -37,7 +37,8 @@
 //     reference.
 //   - When the owner's release leaves only scopes holding the frame, the
 //     frame tears down at once (tearDown): it unties its window (no message
-//     reaches it any more), drops the focus and the modal view, closes
+//     reaches it any more), ends a pop-up menu's loop that a view runs for
+//     the window (MenuLoopScope), drops the focus and the modal view, closes
 //     through the editor every edit gesture it opened that is still open
 //     (it counts them per tag), lets go of its editor, releases its
 //     platform resources, hides its window, takes every view out of the
@@ -101,6 +102,22 @@ class CFrame : public CViewContainer {
     DispatchScope& operator=(const DispatchScope&) = delete;
 
    private:
+    CFrame* frame;
+  };
+
+  // Open around a pop-up menu's loop that runs for the frame's window (an
+  // option menu's): when the frame tears down meanwhile, it ends the loop as
+  // if the user had dismissed the menu, so that the pop-up does not outlive
+  // the editor. Holds the frame like a DispatchScope.
+  class MenuLoopScope {
+   public:
+    explicit MenuLoopScope(CFrame* frame);
+    ~MenuLoopScope();
+    MenuLoopScope(const MenuLoopScope&) = delete;
+    MenuLoopScope& operator=(const MenuLoopScope&) = delete;
+
+   private:
+    DispatchScope dispatch;
     CFrame* frame;
   };
 
@@ -236,6 +253,8 @@ class CFrame : public CViewContainer {
   std::vector<long> openEdits;
   // Dispatch scopes open on this frame.
   int32_t dispatchDepth = 0;
+  // Menu loop scopes open on this frame.
+  int32_t menuLoops = 0;
   // tearDown has run: the frame is inert and waits for its last reference.
   bool tornDown = false;
   // This frame holds one use of the shared window class.

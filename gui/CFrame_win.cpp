@@ -127,6 +127,10 @@ void CFrame::tearDown() {
   // Untie first: no message of the window reaches this frame from now on,
   // neither while it tears down nor while the window is destroyed.
   if (window) SetWindowLongPtrA(hwndOf(window), GWLP_USERDATA, 0);
+  // A pop-up menu that a view runs for the window (an option menu's) would
+  // stay on screen until the user dismissed it: its loop ends as if the user
+  // had, and the view's handler returns, finding its frame gone.
+  if (menuLoops > 0) EndMenu();
   // Nothing that the host may do while it hears the gestures end reaches a
   // view through the focus or the modal view. The focus view is dropped
   // without losing its focus: a text edit's commit would go nowhere now.
@@ -289,10 +293,10 @@ bool CFrameWindow::drawMenuItem(CFrame* frame, const DRAWITEMSTRUCT* item) {
   if (item->itemState & ODS_CHECKED) state |= kMenuItemChecked;
   if (item->itemState & ODS_DISABLED) state |= kMenuItemDisabled;
   if (item->itemState & ODS_SELECTED) state |= kMenuItemSelected;
-  // One row more: the scheme fills as fillRect does, from one row below the
-  // top, so that its fill still covers as many rows as the item has.
+  // The item's own rectangle: the scheme fills all of it and nothing
+  // beyond, so no row of the item above or below takes this item's colour.
   const RECT& r = item->rcItem;
-  const CRect rect(r.left, r.top, r.right, r.bottom + 1);
+  const CRect rect(r.left, r.top, r.right, r.bottom);
   CDrawContext* context = new CDrawContext(frame, item->hDC, nullptr);
   scheme->drawItem(reinterpret_cast<const char*>(item->itemData), static_cast<int32_t>(item->itemID), state, context,
                    rect);

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <utility>
 
 #include "CBitmap.h"
 #include "CDrawContext.h"
@@ -12,8 +13,6 @@
 namespace VSTGUI {
 
 namespace {
-
-bool startsWith(const char* text, const char* prefix) { return std::strncmp(text, prefix, 2) == 0; }
 
 // Writes an entry into buffer (kTextBufferSize bytes): lead ("-M" or
 // nothing), the number in the prefix format of width, and text, cut so
@@ -62,6 +61,7 @@ COptionMenu::COptionMenu(const CRect& size, CControlListener* listener, long tag
 }
 
 COptionMenu::~COptionMenu() {
+  setLastItemMenu(nullptr);
   removeAllEntry();
   if (pressedBackground) pressedBackground->forget();
   if (scheme) scheme->forget();
@@ -151,8 +151,8 @@ bool COptionMenu::removeAllEntry() {
   entryCount = subMenuCount = 0;
   entriesAllocated = subMenusAllocated = 0;
   currentIndex = -1;
-  // The sub-menu that held the last choice may be gone with the list.
-  if (lastItemMenu != this) lastItemMenu = nullptr;
+  // The sub-menu that held the last choice has left the tree with the list.
+  if (lastItemMenu != this) setLastItemMenu(nullptr);
   return true;
 }
 
@@ -175,14 +175,36 @@ int32_t COptionMenu::getIndex(const char* text) const {
   return -1;
 }
 
-bool COptionMenu::isSeparatorOrTitle(int32_t index) const {
-  const char* text = entries[index];
-  return std::strcmp(text, "-") == 0 || startsWith(text, "-T");
+COptionMenu::EntryKind COptionMenu::kindOf(const char* entry) {
+  if (entry[0] != '-') return EntryKind::kChoice;
+  switch (entry[1]) {
+    case '\0':
+      return EntryKind::kSeparator;
+    case 'M':
+      return EntryKind::kSubMenu;
+    case 'G':
+      return EntryKind::kGreyed;
+    case 'T':
+      return EntryKind::kTitle;
+    default:
+      return EntryKind::kChoice;
+  }
 }
 
-bool COptionMenu::isChoosable(int32_t index) const {
-  const char* text = entries[index];
-  return !isSeparatorOrTitle(index) && !startsWith(text, "-G") && !startsWith(text, "-M");
+const char* COptionMenu::itemText(const char* entry, EntryKind kind) {
+  switch (kind) {
+    case EntryKind::kSubMenu:
+    case EntryKind::kGreyed:
+    case EntryKind::kTitle:
+      return entry + 2;
+    default:
+      return entry;
+  }
+}
+
+bool COptionMenu::isSeparatorOrTitle(int32_t index) const {
+  const EntryKind kind = kindOf(entries[index]);
+  return kind == EntryKind::kSeparator || kind == EntryKind::kTitle;
 }
 
 int32_t COptionMenu::prefixLength() const { return prefixNumbers >= 2 && prefixNumbers <= 4 ? prefixNumbers : 0; }
@@ -262,8 +284,27 @@ COptionMenu* COptionMenu::getSubMenu(int32_t index) const {
 }
 
 COptionMenu* COptionMenu::getLastItemMenu(int32_t& index) const {
-  index = lastItemMenu ? static_cast<int32_t>(lastItemMenu->getValue()) : -1;
-  return lastItemMenu;
+  COptionMenu* menu = lastItemMenu && holds(lastItemMenu) ? lastItemMenu : nullptr;
+  index = menu ? static_cast<int32_t>(menu->getValue()) : -1;
+  return menu;
+}
+
+void COptionMenu::setLastItemMenu(COptionMenu* menu) {
+  // Not this menu itself, which would then keep itself alive.
+  if (menu && menu != this) menu->remember();
+  COptionMenu* const previous = lastItemMenu;
+  lastItemMenu = menu;
+  if (previous && previous != this) previous->forget();
+}
+
+bool COptionMenu::holds(const COptionMenu* menu) const {
+  if (menu == this) return true;
+  if (walking) return false;
+  walking = true;
+  bool found = false;
+  for (int32_t i = 0; i < subMenuCount && !found; ++i) found = subMenus[i]->holds(menu);
+  walking = false;
+  return found;
 }
 
 COptionMenu* COptionMenu::getItemMenu(int32_t command, int32_t& index, int32_t& offset) {
@@ -291,27 +332,28 @@ void COptionMenu::setScheme(COptionMenuScheme* newScheme) {
 
 void* COptionMenu::appendItems(int32_t& offset) { return build(offset, getScheme(), nullptr); }
 
-COptionMenu::MenuCommands::~MenuCommands() {
-  for (COptionMenu* menu : held) menu->forget();
+COptionMenu::PopupTree::~PopupTree() {
+  for (const Built& each : menus) each.menu->forget();
 }
 
-void COptionMenu::MenuCommands::add(int32_t number, COptionMenu* menu, int32_t index) {
-  items.push_back(MenuCommand{number, menu, index});
-  for (COptionMenu* kept : held)
-    if (kept == menu) return;
+void COptionMenu::PopupTree::built(COptionMenu* menu, void* handle) {
   menu->remember();
-  held.push_back(menu);
+  menus.push_back(Built{menu, handle});
 }
 
-const char* COptionMenu::MenuCommands::keepText(const char* text) {
-  texts.emplace_back(text);
-  return texts.back().c_str();
+void COptionMenu::PopupTree::add(int32_t number, COptionMenu* menu, int32_t index) {
+  items.push_back(MenuCommand{number, menu, index});
 }
 
-const COptionMenu::MenuCommand* COptionMenu::MenuCommands::find(uint32_t id) const {
+const COptionMenu::MenuCommand* COptionMenu::PopupTree::find(uint32_t id) const {
   for (const MenuCommand& item : items)
     if (static_cast<uint32_t>(item.number) + 1 == id) return &item;
   return nullptr;
+}
+
+const char* COptionMenu::PopupTree::keepText(const char* text) {
+  texts.emplace_back(text);
+  return texts.back().c_str();
 }
 
 // --- drawing and input ---
@@ -343,65 +385,70 @@ void COptionMenu::mouse(CDrawContext* context, CPoint& /*where*/, long buttons) 
   takeFocus(context);
 }
 
-void COptionMenu::looseFocus(CDrawContext* /*context*/) { popupMenu = nullptr; }
-
 void COptionMenu::takeFocus(CDrawContext* context) {
   if (!parentFrame) return;
   const HandlerScope handling(this);
   // The menu loop handles messages, any of which may end in the host; the
   // frame and its window stay whole until this returns.
   const CFrame::DispatchScope dispatch(parentFrame);
+  // The gesture that mouse opened is this call's to end, whichever way it
+  // ends.
+  const bool gestureToEnd = std::exchange(gestureOpen, false);
   lastResult = -1;
-  lastItemMenu = nullptr;
-
-  // Owner-drawn items are measured and drawn by the frame through its focus
-  // view's scheme: a menu opened without a click becomes the focus view.
+  setLastItemMenu(nullptr);
   COptionMenuScheme* itemScheme = getScheme();
   const ScopedReference keepScheme(itemScheme);
-  if (itemScheme && parentFrame->getFocusView() != this) {
-    parentFrame->setFocusView(this);
-    if (handling.interrupted()) return;
-  }
+  if (!focusForScheme(itemScheme)) return;
 
-  const CPoint origin = popupOrigin(context);
-  MenuCommands commands;
-  int32_t offset = 0;
-  void* menu = build(offset, itemScheme, &commands);
-  uint32_t chosen = 0;
-  // An empty pop-up would open nothing to click, or wait for ever.
-  if (menu && platformItemCount(menu) > 0) {
-    const int32_t top = (style & kStylePopupOverControl) ? size.top : size.bottom;
-    chosen = trackPopup(menu, CPoint(origin.h + size.left, origin.v + top));
-  }
-  destroyMenus();
+  PopupTree tree;
+  const MenuCommand* choice = runPopup(context, itemScheme, tree);
   if (handling.interrupted()) return;
-
-  const MenuCommand* choice = commands.find(chosen);
   if (choice) lastResult = choice->number;
   if (pressedBackground) setDirty(true);
-  if (choice) {
-    reportChoice(context, *choice);
-    if (handling.interrupted()) return;
-  }
-  parentFrame->setFocusView(nullptr);
-  if (handling.interrupted()) return;
-  // Only a gesture that mouse opened is ended: the host hears one end for
-  // each begin.
-  if (gestureOpen) {
-    gestureOpen = false;
-    endEdit();
-  }
+  if (choice && !reportChoice(context, *choice)) return;
+  endGesture(gestureToEnd);
 }
 
-void COptionMenu::reportChoice(CDrawContext* context, const MenuCommand& chosen) {
+bool COptionMenu::focusForScheme(COptionMenuScheme* itemScheme) {
+  // A click made the menu the focus view already; a menu opened otherwise
+  // becomes it only when the frame must find its scheme.
+  if (itemScheme && parentFrame->getFocusView() != this) parentFrame->setFocusView(this);
+  return isAttached();
+}
+
+const COptionMenu::MenuCommand* COptionMenu::runPopup(CDrawContext* context, COptionMenuScheme* itemScheme,
+                                                      PopupTree& tree) {
+  const CPoint corner = popupCorner(context);
+  int32_t offset = 0;
+  void* menu = build(offset, itemScheme, &tree);
+  uint32_t chosen = 0;
+  // An empty pop-up would open nothing to click, or wait for ever.
+  if (menu && platformItemCount(menu) > 0) chosen = trackPopup(menu, corner);
+  tree.destroyMenus();
+  const MenuCommand* choice = tree.find(chosen);
+  // A sub-menu that the owner took out of the tree while the loop ran is
+  // no longer shown by the owner: what was chosen there is no choice (and
+  // the menu goes with the tree).
+  return choice && holds(choice->menu) ? choice : nullptr;
+}
+
+bool COptionMenu::reportChoice(CDrawContext* context, const MenuCommand& chosen) {
   CDrawContext* own = nullptr;
   if (!context) context = own = new CDrawContext(parentFrame, nullptr, parentFrame->getWindow());
-  lastItemMenu = chosen.menu;
+  setLastItemMenu(chosen.menu);
   chosen.menu->setValue(static_cast<float>(chosen.index));
   // The listener hears the menu that holds the entry, not necessarily this
   // one.
   if (listener) listener->valueChanged(context, chosen.menu);
   if (own) own->forget();
+  return isAttached();
+}
+
+void COptionMenu::endGesture(bool gestureToEnd) {
+  parentFrame->setFocusView(nullptr);
+  // Only a gesture that mouse opened is ended: the host hears one end for
+  // each begin.
+  if (isAttached() && gestureToEnd) endEdit();
 }
 
 }  // namespace VSTGUI

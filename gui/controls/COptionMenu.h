@@ -40,12 +40,21 @@
 //      for a choice, selects the entry in its menu (setValue) and tells the
 //      listener. An empty menu opens nothing. Then the frame's focus is
 //      dropped and the gesture ends.
-//   3. The host may close the editor from any call of that path (the menu
-//      loop's own messages, beginEdit, the listener): the menu then stops
-//      at once; the frame has ended the gesture.
+//   3. The host may close the editor (or the effect) from any call of that
+//      path: beginEdit, the listener, or a message that the menu loop
+//      handles meanwhile (a host's timer, its idle calls). The frame's
+//      tear-down then ends the gesture and, while the pop-up is open, its
+//      menu loop, as if the user had dismissed it; the menu destroys its
+//      platform menus and returns without reporting anything more.
+//   4. While the pop-up is open the owner may change the tree: a choice in
+//      a sub-menu it took out meanwhile is no choice (the owner no longer
+//      shows that menu). The focus may move: the pop-up runs on, and its
+//      platform menus are still destroyed when it ends.
 //
 // Ownership: the menu holds one reference to each sub-menu, to its pressed
-// background and to its scheme. Removing or overwriting a "-M" entry does
+// background, to its scheme, and to the sub-menu of its last choice (which
+// the owner may take out of the tree later; getLastItemMenu then answers
+// null). Removing or overwriting a "-M" entry does
 // not touch the sub-menus: keeping the two lists in step is the owner's
 // duty (the pop-up pairs "-M" entries with sub-menus in order).
 //
@@ -90,8 +99,6 @@ class COptionMenu : public CParamDisplay {
   void draw(CDrawContext* context) override;
   // Left or right button (or the fourth modifier bit), see Life above.
   void mouse(CDrawContext* context, CPoint& where, long buttons = -1) override;
-  // Only forgets popupMenu.
-  void looseFocus(CDrawContext* context = nullptr) override;
   // Runs the pop-up (see Life above). context may be null.
   void takeFocus(CDrawContext* context = nullptr) override;
   // Selects entry value (truncated) and stores value; nothing at all for a
@@ -140,9 +147,10 @@ class COptionMenu : public CParamDisplay {
 
   // The sub-menu at place index of the sub-menu list, or null.
   COptionMenu* getSubMenu(int32_t index) const;
-  // The menu that held the last chosen entry, with the entry's index in
-  // index (its value); null and -1 when nothing was chosen, or when the
-  // sub-menu that held it was released by removeAllEntry.
+  // The menu that held the last chosen entry (this one or a sub-menu at any
+  // depth), with the entry's index in index (its value); null and -1 when
+  // nothing was chosen, or when that menu is no longer in this menu's tree
+  // (a removeAllEntry here or in a sub-menu released it).
   COptionMenu* getLastItemMenu(int32_t& index) const;
   // Builds this menu's platform pop-up and those of its sub-menus, numbering
   // the entries from offset on (see Numbers above); offset comes back past
@@ -171,27 +179,47 @@ class COptionMenu : public CParamDisplay {
     COptionMenu* menu;
     int32_t index;
   };
-  // The choosable items of one pop-up tree, holding a reference to each
-  // menu that has one until the choice is reported: a message handled
-  // during the menu loop may take a sub-menu out of the tree.
-  class MenuCommands {
+  // What one opening of the pop-up built: each menu with the platform menu
+  // made for it, and the choosable items. Messages handled during the menu
+  // loop may change the tree, the entries and popupMenu, so the tree holds
+  // a reference to each menu it built until it goes, keeps copies of the
+  // owner-drawn items' texts, and destroys exactly the platform menus it
+  // made.
+  class PopupTree {
    public:
-    MenuCommands() = default;
-    ~MenuCommands();
-    MenuCommands(const MenuCommands&) = delete;
-    MenuCommands& operator=(const MenuCommands&) = delete;
+    PopupTree() = default;
+    ~PopupTree();
+    PopupTree(const PopupTree&) = delete;
+    PopupTree& operator=(const PopupTree&) = delete;
+    // menu's platform menu, handle, was made (sub-menus after their menu).
+    void built(COptionMenu* menu, void* handle);
+    // A choosable item; its menu was built.
     void add(int32_t number, COptionMenu* menu, int32_t index);
     // The item of platform identifier id, or null.
     const MenuCommand* find(uint32_t id) const;
     // A copy of an owner-drawn item's text, which the frame draws from
     // while the pop-up is open; the entry itself may change meanwhile.
     const char* keepText(const char* text);
+    // Destroys every platform menu built, sub-menus first, and clears
+    // popupMenu of each menu that still shows its handle (platform half).
+    void destroyMenus();
 
    private:
+    struct Built {
+      COptionMenu* menu;
+      void* handle;
+    };
+    std::vector<Built> menus;
     std::vector<MenuCommand> items;
-    std::vector<COptionMenu*> held;
     std::deque<std::string> texts;
   };
+
+  // The kinds of entry, told by the first characters of their texts.
+  enum class EntryKind { kSeparator, kSubMenu, kGreyed, kTitle, kChoice };
+  static EntryKind kindOf(const char* entry);
+  // The text an entry shows in the pop-up: without the two characters that
+  // give a sub-menu, greyed or title entry its kind.
+  static const char* itemText(const char* entry, EntryKind kind);
 
   void* popupMenu = nullptr;
   char** entries = nullptr;
@@ -207,6 +235,8 @@ class COptionMenu : public CParamDisplay {
   int32_t subMenusAllocated = 0;
   int32_t lastResult = -1;
   int32_t prefixNumbers = 0;
+  // Holds a reference when it is a sub-menu (setLastItemMenu): the owner
+  // may release that sub-menu from the tree later.
   COptionMenu* lastItemMenu = nullptr;
   COptionMenuScheme* scheme = nullptr;
 
@@ -222,33 +252,49 @@ class COptionMenu : public CParamDisplay {
   // The entry text at or after its number prefix, never past its end.
   const char* shownText(int32_t index) const;
   bool isSeparatorOrTitle(int32_t index) const;
-  // Whether entry index is one the user may choose: not a separator,
-  // title, greyed or sub-menu entry.
-  bool isChoosable(int32_t index) const;
+  // Whether menu is this one or a sub-menu of its tree, at any depth.
+  bool holds(const COptionMenu* menu) const;
+  // lastItemMenu = menu, holding a reference to a sub-menu.
+  void setLastItemMenu(COptionMenu* menu);
+
+  // The steps of takeFocus. A false answer means that the step took the
+  // menu out of its frame (the host closed the editor): takeFocus then
+  // returns at once.
+  // Owner-drawn items are drawn by the frame through its focus view's
+  // scheme: with a scheme, this menu becomes the focus view.
+  bool focusForScheme(COptionMenuScheme* itemScheme);
+  // Builds the pop-up into tree, runs its menu loop and destroys it; the
+  // item chosen in a menu of the tree, or null.
+  const MenuCommand* runPopup(CDrawContext* context, COptionMenuScheme* itemScheme, PopupTree& tree);
+  // Selects the chosen entry in its menu and tells the listener, in context
+  // or one made on the frame's window.
+  bool reportChoice(CDrawContext* context, const MenuCommand& chosen);
+  // Drops the frame's focus and ends the gesture that mouse opened (when
+  // gestureToEnd).
+  void endGesture(bool gestureToEnd);
 
   // The platform half (COptionMenu_win.cpp). build makes the pop-up of this
   // menu and its sub-menus with itemScheme (null: platform-drawn) and
-  // records each choosable item in commands (when given); a sub-menu that
-  // leads back to a menu being built is left out.
-  void* build(int32_t& offset, COptionMenuScheme* itemScheme, MenuCommands* commands);
+  // records them and each choosable item in tree (when given); a sub-menu
+  // that leads back to a menu being built is left out.
+  void* build(int32_t& offset, COptionMenuScheme* itemScheme, PopupTree* tree);
   // Where the pop-up's top-left corner goes on the screen: the frame
   // window's corner (from context, or the window) plus every container
-  // above the control.
-  CPoint popupOrigin(CDrawContext* context);
+  // above the control, plus the control's bottom-left corner (top-left with
+  // kStylePopupOverControl).
+  CPoint popupCorner(CDrawContext* context) const;
   // Runs the menu loop for pop-up menu at screen point at, owned by the
   // frame's window; the item identifier chosen, 0 for none.
   uint32_t trackPopup(void* menu, const CPoint& at) const;
   // The number of items of a platform menu.
   static int32_t platformItemCount(void* menu);
-  // Reports a choice: selects it in its menu and tells the listener, in
-  // context or one made on the frame's window.
-  void reportChoice(CDrawContext* context, const MenuCommand& chosen);
 
   // beginEdit was called by mouse; takeFocus ends that gesture.
   bool gestureOpen = false;
-  // A walk through the tree (build, destroyMenus, getItemMenu) is inside
-  // this menu: a sub-menu list that leads back to it is not followed.
-  bool walking = false;
+  // A walk through the tree (build, destroyMenus, getItemMenu, holds) is
+  // inside this menu: a sub-menu list that leads back to it is not
+  // followed.
+  mutable bool walking = false;
 };
 
 }  // namespace VSTGUI

@@ -49,7 +49,9 @@ void COptionMenuScheme::getItemSize(const char* text, CDrawContext* context, CPo
 void COptionMenuScheme::drawItemBack(CDrawContext* context, const CRect& rect, bool selected) {
   if (!context) return;
   context->setFillColor(selected ? selectionColor : menuBackColor);
-  context->fillRect(rect);
+  // The whole item: fillRect would leave its top row and left column to
+  // whatever the platform painted there.
+  context->drawRect(rect, kShapeFilled);
 }
 
 void COptionMenuScheme::drawItem(const char* text, int32_t /*itemId*/, int32_t state, CDrawContext* context,

@@ -57,11 +57,13 @@ class COptionMenuScheme : public CReferenceCounter {
   // in menuFont plus 18 by 18 for anything else. A null text or context
   // measures as an empty text (18 x 18, or 0 wide without a context).
   virtual void getItemSize(const char* text, CDrawContext* context, CPoint& size);
-  // Draws one item in rect: its background, then a separator's two lines or
-  // the check mark and the text. state is a set of kMenuItem* bits; itemId
-  // is the platform's item number (not used here).
+  // Draws one item in rect, the item's own rectangle (half-open, as the
+  // platform gives it): its background, then a separator's two lines or the
+  // check mark and the text. state is a set of kMenuItem* bits; itemId is
+  // the platform's item number (not used here).
   virtual void drawItem(const char* text, int32_t itemId, int32_t state, CDrawContext* context, const CRect& rect);
-  // Fills rect with selectionColor when selected, else menuBackColor.
+  // Fills all of rect, up to and including its right column and bottom
+  // row, with selectionColor when selected, else menuBackColor.
   virtual void drawItemBack(CDrawContext* context, const CRect& rect, bool selected);
 
   CColor getMenuBackColor() const { return menuBackColor; }

@@ -2,15 +2,13 @@
 // menu tree, placing and tracking the pop-up, and destroying the menus.
 #include <windows.h>
 
-#include <cstring>
-
 #include "CDrawContext.h"
 #include "CFrame.h"
 #include "COptionMenu.h"
 
 namespace VSTGUI {
 
-void* COptionMenu::build(int32_t& offset, COptionMenuScheme* itemScheme, MenuCommands* commands) {
+void* COptionMenu::build(int32_t& offset, COptionMenuScheme* itemScheme, PopupTree* tree) {
   // The numbers of this menu's entries come first, whether or not the
   // platform makes the menu, so that they do not depend on it.
   const int32_t base = offset;
@@ -18,48 +16,54 @@ void* COptionMenu::build(int32_t& offset, COptionMenuScheme* itemScheme, MenuCom
   HMENU menu = CreatePopupMenu();
   if (!menu) return nullptr;
   popupMenu = menu;
+  if (tree) tree->built(this, menu);
   walking = true;
   // Owner-drawn items carry their text as item data: the scheme measures
   // and draws it.
   const UINT ownerDraw = itemScheme ? MF_OWNERDRAW : 0;
-  const auto itemText = [ownerDraw, commands](const char* text) {
-    return ownerDraw && commands ? commands->keepText(text) : text;
-  };
+  const auto shown = [ownerDraw, tree](const char* text) { return ownerDraw && tree ? tree->keepText(text) : text; };
   const bool columns = entryCount <= kMaxEntriesForColumns && itemsPerColumn > 0;
-  int32_t shown = 0;
+  int32_t items = 0;
   int32_t nextSubMenu = 0;
   for (int32_t i = 0; i < entryCount; ++i) {
-    const char* text = entries[i];
-    if (std::strcmp(text, "-") == 0) {
-      AppendMenuA(menu, MF_SEPARATOR | ownerDraw, 0, ownerDraw ? itemText(text) : nullptr);
-      ++shown;
+    const char* entry = entries[i];
+    const EntryKind kind = kindOf(entry);
+    const char* text = itemText(entry, kind);
+    if (kind == EntryKind::kSeparator) {
+      AppendMenuA(menu, MF_SEPARATOR | ownerDraw, 0, ownerDraw ? shown(text) : nullptr);
+      ++items;
       continue;
     }
     UINT flags = ownerDraw;
-    if (columns && shown > 0 && shown % itemsPerColumn == 0) flags |= MF_MENUBARBREAK;
-    if (std::strncmp(text, "-M", 2) == 0) {
-      COptionMenu* subMenu = nextSubMenu < subMenuCount ? subMenus[nextSubMenu++] : nullptr;
-      // A sub-menu that leads back into the branch being built is left out.
-      HMENU subPopup =
-          subMenu && !subMenu->walking ? static_cast<HMENU>(subMenu->build(offset, itemScheme, commands)) : nullptr;
-      if (subPopup && AppendMenuA(menu, flags | MF_POPUP, reinterpret_cast<UINT_PTR>(subPopup), itemText(text + 2)))
-        ++shown;
-      continue;
-    }
+    if (columns && items > 0 && items % itemsPerColumn == 0) flags |= MF_MENUBARBREAK;
     // The platform's identifier is the command number plus one: the menu
     // loop answers 0 for no choice.
     const UINT_PTR id = static_cast<UINT_PTR>(base + i) + 1;
-    if (std::strncmp(text, "-G", 2) == 0) {
-      AppendMenuA(menu, flags | MF_GRAYED, id, itemText(text + 2));
-    } else if (std::strncmp(text, "-T", 2) == 0) {
-      AppendMenuA(menu, flags | MF_DISABLED, id, itemText(text + 2));
-    } else {
-      const bool checked =
-          (style & kStyleMultipleCheck) ? checks[i] != 0 : (style & kStyleCheckCurrent) && i == currentIndex;
-      if (checked) flags |= MF_CHECKED;
-      if (AppendMenuA(menu, flags, id, itemText(text)) && commands) commands->add(base + i, this, i);
+    switch (kind) {
+      case EntryKind::kSubMenu: {
+        COptionMenu* subMenu = nextSubMenu < subMenuCount ? subMenus[nextSubMenu++] : nullptr;
+        // A sub-menu that leads back into the branch being built is left
+        // out, as is one the platform cannot make.
+        HMENU subPopup =
+            subMenu && !subMenu->walking ? static_cast<HMENU>(subMenu->build(offset, itemScheme, tree)) : nullptr;
+        if (subPopup && AppendMenuA(menu, flags | MF_POPUP, reinterpret_cast<UINT_PTR>(subPopup), shown(text))) ++items;
+        continue;
+      }
+      case EntryKind::kGreyed:
+        AppendMenuA(menu, flags | MF_GRAYED, id, shown(text));
+        break;
+      case EntryKind::kTitle:
+        AppendMenuA(menu, flags | MF_DISABLED, id, shown(text));
+        break;
+      default: {
+        const bool checked =
+            (style & kStyleMultipleCheck) ? checks[i] != 0 : (style & kStyleCheckCurrent) && i == currentIndex;
+        if (checked) flags |= MF_CHECKED;
+        if (AppendMenuA(menu, flags, id, shown(text)) && tree) tree->add(base + i, this, i);
+        break;
+      }
     }
-    ++shown;
+    ++items;
   }
   walking = false;
   return menu;
@@ -76,18 +80,31 @@ void COptionMenu::destroyMenus() {
   popupMenu = nullptr;
 }
 
+void COptionMenu::PopupTree::destroyMenus() {
+  // Sub-menus first. A menu's destruction also destroys the sub-menus
+  // attached to it, whose handles are gone by then, which DestroyMenu
+  // answers harmlessly. A sub-menu that left the tree meanwhile, or whose
+  // popupMenu was changed, goes all the same.
+  for (auto each = menus.rbegin(); each != menus.rend(); ++each) {
+    DestroyMenu(static_cast<HMENU>(each->handle));
+    if (each->menu->popupMenu == each->handle) each->menu->popupMenu = nullptr;
+  }
+}
+
 int32_t COptionMenu::platformItemCount(void* menu) { return GetMenuItemCount(static_cast<HMENU>(menu)); }
 
-CPoint COptionMenu::popupOrigin(CDrawContext* context) {
-  CPoint origin(0, 0);
+CPoint COptionMenu::popupCorner(CDrawContext* context) const {
+  CPoint corner(0, 0);
   if (context) {
-    origin = context->screenOrigin;
+    corner = context->screenOrigin;
   } else if (parentFrame && parentFrame->getWindow()) {
     RECT window;
-    if (GetWindowRect(static_cast<HWND>(parentFrame->getWindow()), &window)) origin = CPoint(window.left, window.top);
+    if (GetWindowRect(static_cast<HWND>(parentFrame->getWindow()), &window)) corner = CPoint(window.left, window.top);
   }
-  if (parentView) parentView->localToFrame(origin);
-  return origin;
+  if (parentView) parentView->localToFrame(corner);
+  corner.h += size.left;
+  corner.v += (style & kStylePopupOverControl) ? size.top : size.bottom;
+  return corner;
 }
 
 uint32_t COptionMenu::trackPopup(void* menu, const CPoint& at) const {
@@ -97,6 +114,8 @@ uint32_t COptionMenu::trackPopup(void* menu, const CPoint& at) const {
   // so none in the thread's queue is taken for it.
   UINT flags = TPM_RETURNCMD | TPM_NONOTIFY;
   if (lastButtons & kButtonRight) flags |= TPM_RIGHTBUTTON;
+  // The frame ends the loop if it tears down meanwhile.
+  const CFrame::MenuLoopScope loop(parentFrame);
   const BOOL chosen = TrackPopupMenu(static_cast<HMENU>(menu), flags, at.h, at.v, 0, owner, nullptr);
   return chosen > 0 ? static_cast<uint32_t>(chosen) : 0;
 }

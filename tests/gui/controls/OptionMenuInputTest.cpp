@@ -1,21 +1,30 @@
 // The option menu in a real editor behind a recording host: the platform's
 // pop-up opened with a real click (left or right button) and its items
 // chosen with real clicks while the menu loop runs, in the top menu and in
-// a sub-menu; items that cannot be chosen, a click outside, empty menus; the
-// pressed look, the owner-drawn items in the scheme's colours read from the
-// open menu's window; a command meant for another window left alone; and a
-// host that closes the editor when it hears the choice.
+// nested sub-menus; items that cannot be chosen, a click outside, empty
+// menus; the pressed look, the owner-drawn items in the scheme's colours
+// and rows read from the open menu's window; a command meant for another
+// window left alone; and what a host or the owner may do meanwhile: close
+// the editor when it hears the choice or from a timer while the pop-up is
+// open, move the focus, take a sub-menu out of the tree.
 //
 // Under Xvfb the menu loop takes mouse input but not keys: every script
 // waits until the menu's window ("#32768") shows, then clicks at the centre
-// of GetMenuItemRect.
+// of GetMenuItemRect. The menu loop dispatches timer messages, so a thread
+// timer (ThreadTimer) stands for whatever a host runs while a pop-up is
+// open.
 #include <gtest/gtest.h>
 
 #include <windows.h>
 
 #include <atomic>
 #include <cstring>
+#include <functional>
+#include <initializer_list>
+#include <map>
 #include <memory>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "COptionMenu.h"
@@ -42,7 +51,7 @@ constexpr int kGammaItem = 6;
 
 // The pop-ups of one opening, as the input driver's thread finds them:
 // locators for their items, and the platform menus seen (top and
-// sub-menu), to check afterwards that they are gone.
+// sub-menus), to check afterwards that they are gone.
 class Popup {
  public:
   // The top pop-up shows. The first pop-up seen is the top one.
@@ -62,27 +71,112 @@ class Popup {
   }
   // Item position of the sub-menu of the top pop-up's item parent, once it
   // shows.
-  InputDriver::Locator subItem(int parent, int position) {
-    return [this, parent, position](POINT& at) {
-      HMENU menu = top.load() ? GetSubMenu(top.load(), parent) : nullptr;
+  InputDriver::Locator subItem(int parent, int position) { return nestedItem({parent}, position); }
+  // Item position of the pop-up reached from the top one through the items
+  // of path (a sub-menu's, then its sub-menu's ...), once it shows.
+  InputDriver::Locator nestedItem(std::initializer_list<int> path, int position) {
+    const std::vector<int> steps(path);
+    return [this, steps, position](POINT& at) {
+      HMENU menu = top.load();
+      for (int step : steps) menu = menu ? GetSubMenu(menu, step) : nullptr;
       if (!menu || !shownMenuWindow(menu)) return false;
-      sub = menu;
+      if (steps.size() == 1) sub = menu;
+      if (steps.size() == 2) subSub = menu;
       return menuItemCentre(menu, position, at);
+    };
+  }
+  // The sub-menu of the top pop-up's item parent shows.
+  std::function<bool()> subShown(int parent) {
+    return [this, parent] {
+      POINT unused;
+      return subItem(parent, 0)(unused);
     };
   }
   std::atomic<HMENU> top{nullptr};
   std::atomic<HMENU> sub{nullptr};
+  std::atomic<HMENU> subSub{nullptr};
 };
 
-// A menu that tells when it is destroyed.
-class TrackedMenu : public COptionMenu {
+// Menus that record their destruction, so that a pointer left to one of
+// them is recognised as such instead of being read.
+class MenuWatch {
  public:
-  TrackedMenu(CControlListener* listener, CBitmap* pressed, bool& destroyed)
-      : COptionMenu(kMenuBox, listener, kMenuTag, nullptr, pressed, kStyleCheckCurrent), destroyed(destroyed) {}
-  ~TrackedMenu() override { destroyed = true; }
+  void born(const COptionMenu* menu) { gone.erase(menu); }
+  void died(const COptionMenu* menu) { gone.insert(menu); }
+  bool isGone(const COptionMenu* menu) const { return gone.count(menu) > 0; }
 
  private:
-  bool& destroyed;
+  std::set<const COptionMenu*> gone;
+};
+
+class WatchedMenu : public COptionMenu {
+ public:
+  WatchedMenu(MenuWatch& watch, const CRect& size, CControlListener* listener, long tag, CBitmap* pressed = nullptr,
+              int32_t style = 0)
+      : COptionMenu(size, listener, tag, nullptr, pressed, style), watch(watch) {
+    watch.born(this);
+  }
+  ~WatchedMenu() override { watch.died(this); }
+  // The menu of the last choice as this menu stores it, not read.
+  const COptionMenu* storedLastItemMenu() const { return lastItemMenu; }
+
+ private:
+  MenuWatch& watch;
+};
+
+// Runs action on the test's thread about every 10 ms while it lives, also
+// inside a menu loop: what a host's timer does while the user has a pop-up
+// open.
+class ThreadTimer {
+ public:
+  explicit ThreadTimer(std::function<void()> action) : action(std::move(action)) {
+    id = SetTimer(nullptr, 0, 10, tick);
+    running()[id] = this;
+  }
+  ~ThreadTimer() {
+    KillTimer(nullptr, id);
+    running().erase(id);
+  }
+  ThreadTimer(const ThreadTimer&) = delete;
+  ThreadTimer& operator=(const ThreadTimer&) = delete;
+
+ private:
+  static std::map<UINT_PTR, ThreadTimer*>& running() {
+    static std::map<UINT_PTR, ThreadTimer*> timers;
+    return timers;
+  }
+  static void CALLBACK tick(HWND, UINT, UINT_PTR id, DWORD) {
+    auto timer = running().find(id);
+    if (timer != running().end()) timer->second->action();
+  }
+  std::function<void()> action;
+  UINT_PTR id = 0;
+};
+
+// An action that the input driver's script asks the test's thread to run
+// from a timer, once, at a point of the script (while the pop-up is open).
+class TimerAction {
+ public:
+  explicit TimerAction(std::function<void()> action)
+      : timer([this, action] {
+          if (!asked.exchange(false)) return;
+          action();
+          done = true;
+        }) {}
+  // For the script: asks for the action, then answers true once it ran.
+  std::function<bool()> ran() {
+    return [this] {
+      if (!requested.exchange(true)) asked = true;
+      return done.load();
+    };
+  }
+  bool hasRun() const { return done; }
+
+ private:
+  std::atomic<bool> requested{false};
+  std::atomic<bool> asked{false};
+  std::atomic<bool> done{false};
+  ThreadTimer timer;
 };
 
 // An editor of 200 x 120: the menu at kMenuBox (blue box, its pressed look
@@ -93,9 +187,9 @@ class OptionMenuInput : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(harness.open([this](CFrame* frame) {
       pressed = makeSolid(*frame, kMenuBox.getWidth(), kMenuBox.getHeight(), 0x00C000);
-      menu = new TrackedMenu(&listener, pressed, menuDestroyed);
+      menu = new WatchedMenu(watch, kMenuBox, &listener, kMenuTag, pressed, kStyleCheckCurrent);
       menu->setBackColor(kBlueCColor);
-      sub = new COptionMenu(CRect(0, 0, 10, 10), &listener, kSubMenuTag);
+      sub = new WatchedMenu(watch, CRect(0, 0, 10, 10), &listener, kSubMenuTag);
       sub->addEntry("One");
       sub->addEntry("Two");
       for (const char* text : {"Alpha", "-", "-GGrey", "-TTitle", "Beta"}) menu->addEntry(text);
@@ -103,7 +197,8 @@ class OptionMenuInput : public ::testing::Test {
       menu->addEntry("-MGone");
       menu->addEntry("Gamma");
       frame->addView(menu);
-      frame->addView(new ProbeView(CRect(150, 60, 200, 120), kWhiteCColor));
+      neighbour = new ProbeView(CRect(150, 60, 200, 120), kWhiteCColor);
+      frame->addView(neighbour);
     }));
     listener.onChange = [this](CControl* control) { reported.push_back(control); };
     harness.host.clearCalls();
@@ -124,14 +219,23 @@ class OptionMenuInput : public ::testing::Test {
     return [this] { return ends() > 0; };
   }
   CColor pixel(int x, int y) const { return windowPixel(harness.frameWindow(), x, y); }
+  // Whether a menu that is still alive keeps a pointer to one that is gone
+  // (the menus of the tree are checked by their addresses, without reading
+  // the stored pointers).
+  bool pointsIntoAFreedMenu(std::initializer_list<const WatchedMenu*> menus) const {
+    for (const WatchedMenu* each : menus)
+      if (!watch.isGone(each) && watch.isGone(each->storedLastItemMenu())) return true;
+    return false;
+  }
 
   EditorHarness harness{CRect(0, 0, 200, 120)};
   RecordingListener listener;
   std::vector<CControl*> reported;
   CBitmap* pressed = nullptr;
-  bool menuDestroyed = false;
-  COptionMenu* menu = nullptr;
-  COptionMenu* sub = nullptr;
+  MenuWatch watch;
+  WatchedMenu* menu = nullptr;
+  WatchedMenu* sub = nullptr;
+  ProbeView* neighbour = nullptr;
 };
 
 // Left click to open, left click on Gamma, which follows a left-out
@@ -424,7 +528,7 @@ TEST_F(OptionMenuInput, TheHostClosesTheEditorWhenItHearsTheChoice) {
   ASSERT_TRUE(InputDriver().moveTo(control()).click().moveTo(popup.item(kBeta)).click().waitUntil(ended()).run());
   EXPECT_EQ(reported.size(), 1u);
   EXPECT_EQ(harness.frame(), nullptr);
-  EXPECT_TRUE(menuDestroyed);
+  EXPECT_TRUE(watch.isGone(menu));
   EXPECT_EQ(begins(), 1);
   EXPECT_EQ(ends(), 1);
   EXPECT_FALSE(IsMenu(popup.top));
@@ -538,7 +642,7 @@ TEST_F(OptionMenuInput, OwnerDrawnItemsShowTheSchemesColours) {
     EXPECT_EQ(shot.pixel(beta.left + 10, beta.top + 8), kSchemeBack);
     // The separator's groove.
     const RECT separator = shot.item(kSeparator);
-    const int middle = separator.top + (separator.bottom + 1 - separator.top) / 2;
+    const int middle = separator.top + (separator.bottom - separator.top) / 2;
     EXPECT_EQ(shot.pixel(separator.left + 20, middle - 1), 0x000000u);
     EXPECT_EQ(shot.pixel(separator.left + 20, middle), 0xFFFFFFu);
 
@@ -547,5 +651,236 @@ TEST_F(OptionMenuInput, OwnerDrawnItemsShowTheSchemesColours) {
     menu->setCurrent(kAlpha);
   }
 }
+
+// --- what the owner or the host may do while the pop-up is open ---
+
+// A choice in a sub-menu's sub-menu; then the owner refills the sub-menu,
+// which releases the sub-sub-menu. No menu of the tree keeps a pointer into
+// it, and the top menu answers that the menu of its last choice is gone.
+TEST_F(OptionMenuInput, RefillingASubMenuLeavesNoPointerToTheMenuOfTheLastChoice) {
+  WatchedMenu* deeper = new WatchedMenu(watch, CRect(0, 0, 10, 10), &listener, kSubMenuTag);
+  deeper->addEntry("Deep one");
+  deeper->addEntry("Deep two");
+  sub->addSubMenu(deeper, "Deeper");
+  deeper->forget();  // the tree holds it
+  constexpr int kDeeperItem = 2;
+  Popup popup;
+  ASSERT_TRUE(InputDriver()
+                  .moveTo(control())
+                  .click()
+                  .moveTo(popup.item(kSub))
+                  .click()
+                  .moveTo(popup.subItem(kSub, kDeeperItem))
+                  .click()
+                  .moveTo(popup.nestedItem({kSub, kDeeperItem}, 1))
+                  .click()
+                  .waitUntil(ended())
+                  .run());
+  ASSERT_EQ(reported, std::vector<CControl*>{deeper});
+  int32_t index = -1;
+  EXPECT_EQ(menu->getLastItemMenu(index), deeper);
+  EXPECT_EQ(index, 1);
+  EXPECT_FALSE(IsMenu(popup.subSub));
+
+  sub->removeAllEntry();
+  sub->addEntry("Fresh");
+  ASSERT_FALSE(pointsIntoAFreedMenu({menu, sub})) << "a menu keeps a pointer to the freed sub-sub-menu";
+  index = 0;
+  EXPECT_EQ(menu->getLastItemMenu(index), nullptr);
+  EXPECT_EQ(index, -1);
+  // Nothing keeps the sub-sub-menu once the tree goes.
+  harness.closeEditor();
+  EXPECT_TRUE(watch.isGone(menu));
+  EXPECT_TRUE(watch.isGone(deeper));
+}
+
+// The owner takes the open sub-menu out of the tree from a timer while the
+// pop-up runs and lets go of it; then the user clicks one of its items. The
+// choice names a menu that is no longer the owner's: nothing is reported,
+// no pointer to it stays, and it is freed with the pop-up.
+TEST_F(OptionMenuInput, ASubMenuTakenOutWhileThePopupRunsIsNotReported) {
+  const COptionMenu* const taken = sub;
+  TimerAction refill([this] {
+    menu->removeAllEntry();
+    for (const char* text : {"Alpha", "Beta"}) menu->addEntry(text);
+    sub->forget();
+    sub = nullptr;
+  });
+  Popup popup;
+  ASSERT_TRUE(InputDriver()
+                  .moveTo(control())
+                  .click()
+                  .moveTo(popup.item(kSub))
+                  .click()
+                  .waitUntil(popup.subShown(kSub))
+                  .waitUntil(refill.ran())
+                  .moveTo(popup.subItem(kSub, 1))
+                  .click()
+                  .waitUntil(ended())
+                  .run());
+  EXPECT_TRUE(reported.empty());
+  EXPECT_EQ(menu->getLastResult(), -1);
+  ASSERT_FALSE(pointsIntoAFreedMenu({menu})) << "the top menu keeps a pointer to the freed sub-menu";
+  int32_t index = 0;
+  EXPECT_EQ(menu->getLastItemMenu(index), nullptr);
+  EXPECT_EQ(index, -1);
+  EXPECT_TRUE(watch.isGone(taken));
+  EXPECT_FALSE(IsMenu(popup.sub));
+  EXPECT_FALSE(IsMenu(popup.top));
+  EXPECT_EQ(begins(), 1);
+  EXPECT_EQ(ends(), 1);
+}
+
+// Something moves the keyboard focus (a key from the host, the owner's
+// timer) while the pop-up is open: the menu still destroys every platform
+// menu it made, and the user's choice still counts.
+TEST_F(OptionMenuInput, TheFocusMovesWhileThePopupIsOpen) {
+  for (bool toNeighbour : {true, false}) {
+    SCOPED_TRACE(toNeighbour ? "to another view" : "to none");
+    reported.clear();
+    const int gestures = ends() + 1;
+    TimerAction moveFocus([&] { harness.frame()->setFocusView(toNeighbour ? neighbour : nullptr); });
+    Popup popup;
+    ASSERT_TRUE(InputDriver()
+                    .moveTo(control())
+                    .click()
+                    .moveTo(popup.item(kSub))
+                    .click()
+                    .waitUntil(popup.subShown(kSub))
+                    .waitUntil(moveFocus.ran())
+                    .moveTo(popup.item(kBeta))
+                    .click()
+                    .waitUntil([&] { return ends() == gestures; })
+                    .run());
+    ASSERT_EQ(reported, std::vector<CControl*>{menu});
+    EXPECT_EQ(menu->getCurrent(), kBeta);
+    EXPECT_EQ(menu->getPopupMenu(), nullptr);
+    EXPECT_FALSE(IsMenu(popup.top)) << "the top pop-up's menu handle leaked";
+    EXPECT_FALSE(IsMenu(popup.sub));
+    menu->setCurrent(kAlpha);
+  }
+}
+
+// Every owner-drawn item fills exactly its own rectangle: the highlighted
+// item's colour neither leaves its top row or left column to others nor
+// spills into the first row of the item below.
+TEST_F(OptionMenuInput, OwnerDrawnItemsFillExactlyTheirOwnRectangles) {
+  COptionMenuScheme* scheme = new ColourScheme;
+  menu->setScheme(scheme);
+  scheme->forget();
+  Popup popup;
+  MenuShot shot;
+  ASSERT_TRUE(InputDriver()
+                  .moveTo(control())
+                  .click()
+                  .moveTo(popup.item(kBeta))
+                  .pause(150)
+                  .waitUntil([&] {
+                    return shot.take(popup.top) && shot.contains(shot.item(kBeta), kSchemeSelection) &&
+                           shot.contains(shot.item(kGammaItem), kSchemeBack);
+                  })
+                  .moveTo(outside())
+                  .click()
+                  .waitUntil(ended())
+                  .run());
+  // The two left columns hold no text, check mark or separator line: they
+  // show the item's ground from its first row to its last.
+  for (int position = 0; position <= kGammaItem; ++position) {
+    const RECT item = shot.item(position);
+    ASSERT_GT(item.bottom, item.top);
+    const uint32_t ground = position == kBeta ? kSchemeSelection : kSchemeBack;
+    std::string wrong;
+    for (int y = item.top; y < item.bottom; ++y)
+      for (int x = item.left; x < item.left + 2; ++x)
+        if (shot.pixel(x, y) != ground) wrong += " (" + std::to_string(x) + "," + std::to_string(y) + ")";
+    EXPECT_EQ(wrong, "") << "item " << position << " has rows " << item.top << " to " << item.bottom - 1;
+  }
+}
+
+// A scheme that counts the requests that reach it after a given moment.
+class CountingScheme : public ColourScheme {
+ public:
+  void getItemSize(const char* text, CDrawContext* context, CPoint& size) override {
+    lateAsks += late;
+    ColourScheme::getItemSize(text, context, size);
+  }
+  void drawItem(const char* text, int32_t itemId, int32_t state, CDrawContext* context, const CRect& rect) override {
+    lateAsks += late;
+    ColourScheme::drawItem(text, itemId, state, context, rect);
+  }
+  bool late = false;
+  int lateAsks = 0;
+};
+
+struct ClosingCase {
+  const char* name;
+  bool ownerDrawn;
+  bool closesEffect;
+};
+
+void PrintTo(const ClosingCase& c, std::ostream* out) { *out << c.name; }
+
+class OptionMenuClosing : public OptionMenuInput, public ::testing::WithParamInterface<ClosingCase> {};
+
+// The host closes the editor (or the whole effect) from a timer while the
+// pop-up is open with a sub-menu showing: the pop-up goes at once, and with
+// it every platform menu, the menu and the frame; the gesture ends once,
+// nothing is reported, and no request reaches the scheme after the close.
+TEST_P(OptionMenuClosing, ThePopupGoesWithTheFrame) {
+  const ClosingCase& c = GetParam();
+  CountingScheme* scheme = c.ownerDrawn ? new CountingScheme : nullptr;
+  if (scheme) menu->setScheme(scheme);
+  const WatchedMenu* const closing = menu;
+  TimerAction close([&] {
+    if (c.closesEffect)
+      harness.closeEffect();
+    else
+      harness.closeEditor();
+    if (scheme) scheme->late = true;
+  });
+  // Ends a pop-up that outstays the editor, so that the test fails rather
+  // than waits for ever.
+  DWORD closedAt = 0;
+  bool stuck = false;
+  ThreadTimer watchdog([&] {
+    if (!close.hasRun()) return;
+    if (!closedAt) closedAt = GetTickCount();
+    if (GetTickCount() - closedAt > 3000 && shownMenuWindow(nullptr)) {
+      stuck = true;
+      EndMenu();
+    }
+  });
+  Popup popup;
+  const bool ran = InputDriver()
+                       .moveTo(control())
+                       .click()
+                       .moveTo(popup.item(kSub))
+                       .click()
+                       .waitUntil(popup.subShown(kSub))
+                       .pause(100)
+                       .waitUntil(close.ran())
+                       .waitUntil([&] { return popup.closed(); }, 1000)
+                       .run();
+  EXPECT_FALSE(stuck) << "the pop-up stayed on screen after the editor closed";
+  EXPECT_TRUE(ran);
+  EXPECT_TRUE(pumpUntil([&] { return !IsWindow(harness.frameWindow()); })) << "the frame was not freed";
+  EXPECT_TRUE(watch.isGone(closing));
+  EXPECT_FALSE(IsMenu(popup.top));
+  EXPECT_FALSE(IsMenu(popup.sub));
+  EXPECT_TRUE(reported.empty());
+  EXPECT_EQ(begins(), 1);
+  EXPECT_EQ(ends(), 1);
+  if (scheme) {
+    EXPECT_EQ(scheme->lateAsks, 0);
+    EXPECT_EQ(scheme->getReferenceCount(), 1);
+    scheme->forget();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(HostCloses, OptionMenuClosing,
+                         ::testing::Values(ClosingCase{"TheEditor", false, false},
+                                           ClosingCase{"TheEditorOfOwnerDrawnItems", true, false},
+                                           ClosingCase{"TheEffect", false, true}),
+                         [](const ::testing::TestParamInfo<ClosingCase>& info) { return info.param.name; });
 
 }  // namespace

@@ -655,7 +655,13 @@ TEST(OptionMenuScheme, DrawsItemsInItsColours) {
     std::vector<Probe> probes;
     uint32_t ink;  // a colour that must appear in the text area, or 0
   } cases[] = {
-      {"plain", "Item", 0, {{60, 9, 0x0000A0}, {10, 8, 0x0000A0}}, 0xFFFF00},
+      // The ground covers the whole item, its first row and column as well
+      // as its last, and nothing below it.
+      {"plain",
+       "Item",
+       0,
+       {{60, 9, 0x0000A0}, {10, 8, 0x0000A0}, {0, 0, 0x0000A0}, {119, 17, 0x0000A0}, {60, 18, kGround}},
+       0xFFFF00},
       {"selected", "Item", kMenuItemSelected, {{60, 9, 0x00A000}}, 0xFF00FF},
       {"disabled", "Item", kMenuItemDisabled, {{60, 9, 0x0000A0}}, 0x00FFFF},
       // The check mark: a disc in the left margin.
