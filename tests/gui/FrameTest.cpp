@@ -12,6 +12,7 @@
 #include "CFrame.h"
 #include "COffscreenContext.h"
 #include "GuiTestSupport.h"
+#include "InputDriver.h"
 #include "ModuleInstance.h"
 #include "PlatformState_win.h"
 #include "TestDataObject.h"
@@ -251,6 +252,44 @@ TEST_F(FrameWindowTest, RealClicksReachTheViewUnderTheCursor) {
   ASSERT_TRUE(pumpUntil([&] { return view->clicks > 1; }));
   EXPECT_EQ(view->clicks, 2);
   EXPECT_EQ(view->lastWhere, CPoint(12, 28));
+}
+
+// The view gets the buttons and modifiers of the press as the press
+// message tells them, also when the button is up again by the time the
+// frame handles it (a quick click, sent while this thread took no
+// messages).
+TEST_F(FrameWindowTest, RealPressesCarryTheirButtonsAndModifiers) {
+  ASSERT_TRUE(shows(20, 20, kGreenCColor));
+  using Button = InputDriver::Button;
+  const struct {
+    const char* name;
+    bool quick;
+    Button button;
+    WORD held;  // a key held through the click, or 0
+    long buttons;
+  } cases[] = {
+      {"held left click", false, Button::kLeft, 0, kButtonLeft},
+      {"quick left click", true, Button::kLeft, 0, kButtonLeft},
+      {"quick right click", true, Button::kRight, 0, kButtonRight},
+      {"quick left click with Shift", true, Button::kLeft, VK_SHIFT, kButtonLeft | kModifierShift},
+      {"quick left click with Control", true, Button::kLeft, VK_CONTROL, kButtonLeft | kModifierControl},
+      {"quick left click with Alt", true, Button::kLeft, VK_MENU, kButtonLeft | kModifierAlt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int clicks = view->clicks;
+    InputDriver input;
+    input.moveTo(screenPoint(frame, 20, 15));
+    if (c.held) input.keyDown(c.held);
+    if (c.quick)
+      input.quickClick(c.button);
+    else
+      input.click(c.button);
+    if (c.held) input.keyUp(c.held);
+    ASSERT_TRUE(input.run());
+    EXPECT_EQ(view->clicks, clicks + 1);
+    EXPECT_EQ(view->lastButtons, c.buttons);
+  }
 }
 
 TEST_F(FrameWindowTest, OneWheelNotchIsADistanceOfOne) {
