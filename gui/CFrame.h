@@ -122,6 +122,13 @@ class CFrame : public CViewContainer {
   long onKeyUp(VstKeyCode& key) override;
   bool onWheel(CDrawContext* context, const CPoint& where, float distance) override;
   bool onWheel(CDrawContext* context, const CPoint& where, long axis, float distance) override;
+  // The modal view is a child whose creator keeps a reference of its own (a
+  // splash screen releases its view itself). Emptying the frame takes it
+  // out first as setModalView(nullptr) does, leaving that reference alone;
+  // removing it with removeView ends it as the modal view too. The frame
+  // never points at a view it no longer holds.
+  void removeView(CView* view, const bool& withForget = true) override;
+  void removeAll(const bool& withForget = true) override;
   // Resizes through setSize; the position is not used.
   void setViewSize(const CRect& rect) override;
   void* getEditor() const override { return editor; }
