@@ -146,7 +146,7 @@ class CFrame : public CViewContainer {
   virtual void idle();
   // The editor's idle step (for tracking loops).
   virtual void doIdleStuff();
-  // Milliseconds, 0 without an editor.
+  // The platform's millisecond tick count, with or without an editor.
   virtual long getTicks() const;
   virtual long getKnobMode() const;
 

@@ -346,7 +346,9 @@ void CFrameWindow::paint(CFrame* frame, HWND window) {
 
 // --- queries ---
 
-long CFrame::getTicks() const { return editor ? static_cast<long>(GetTickCount()) : 0; }
+// With or without an editor: controls time double clicks with it, and a
+// clock standing at 0 would make every second click a double click.
+long CFrame::getTicks() const { return static_cast<long>(GetTickCount()); }
 
 bool CFrame::getCurrentLocation(CPoint& where) {
   POINT cursor{0, 0};

@@ -6,6 +6,7 @@
 
 #include <cstdio>
 
+#include "CControl.h"
 #include "CDragContainer.h"
 #include "CDrawContext.h"
 #include "CDropTarget_win.h"
@@ -491,8 +492,39 @@ TEST(FrameClass, StandAloneFramesStayClosed) {
   EXPECT_FALSE(frame->isOpen());
   EXPECT_FALSE(frame->open());
   EXPECT_FALSE(frame->close());
-  EXPECT_EQ(frame->getTicks(), 0);  // no editor
   frame->forget();
+}
+
+// A control that times double clicks with its frame's clock, interval 250 ms.
+class ClickTimer : public CControl {
+ public:
+  ClickTimer() : CControl(CRect(0, 0, 10, 10)) { doubleClickInterval = 250; }
+  void draw(CDrawContext*) override {}
+};
+
+// Frames without an editor (stand-alone, or a window whose host gave no
+// editor) keep time as well: two clicks far apart are two clicks, and only
+// a second one soon after the first makes a double click.
+TEST(FrameTicks, FramesWithoutAnEditorTimeDoubleClicks) {
+  struct Case {
+    const char* name;
+    CFrame* frame;
+  } cases[] = {
+      {"stand-alone", new CFrame(CRect(0, 0, 10, 10), "title", nullptr, 0)},
+      {"in a window, no editor", new CFrame(CRect(0, 0, 10, 10), sharedHostWindow(), nullptr)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ClickTimer* control = new ClickTimer;
+    c.frame->addView(control);
+    const long start = c.frame->getTicks();
+    EXPECT_FALSE(control->isDoubleClick());
+    Sleep(300);
+    EXPECT_GE(c.frame->getTicks() - start, 250);
+    EXPECT_FALSE(control->isDoubleClick()) << "a click 300 ms after the last";
+    EXPECT_TRUE(control->isDoubleClick()) << "a click right after the last";
+    c.frame->forget();
+  }
 }
 
 }  // namespace
