@@ -216,9 +216,10 @@ class CFrame : public CViewContainer {
   void tearDown();
   // Closes the gestures opened through beginEdit and not yet ended.
   void closeOpenEdits();
-  // Clears parentFrame of every view below view.
-  // Destroys the window (once no dispatch is running) and releases the
-  // window class.
+  // Destroys the window and gives back this frame's use of the window
+  // class. While a dispatch scope is open (a handler of the window's
+  // message is running) it only hides the window; the destructor calls it
+  // again and finishes.
   void tearDownWindow();
 
   AEffGUIEditor* editor = nullptr;
