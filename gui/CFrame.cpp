@@ -256,6 +256,24 @@ bool CFrame::onWheel(CDrawContext* context, const CPoint& where, long axis, floa
 
 CView* CFrame::getCurrentView() const { return modalView ? modalView : CViewContainer::getCurrentView(); }
 
+void CFrame::removeView(CView* view, const bool& withForget) {
+  // Losing the focus on the way may reach the host, which may close the
+  // editor: the frame stays whole until this returns.
+  const DispatchScope scope(this);
+  CViewContainer::removeView(view, withForget);
+  if (view && view == modalView && !isChild(view)) modalView = nullptr;
+}
+
+void CFrame::removeAll(const bool& withForget) {
+  const DispatchScope scope(this);
+  // The container would release the creator's reference of the modal view
+  // with the others', and the frame would go on pointing at it.
+  if (modalView) setModalView(nullptr);
+  // A host that closed the editor meanwhile has had every view taken out.
+  if (tornDown) return;
+  CViewContainer::removeAll(withForget);
+}
+
 bool CFrame::setModalView(CView* view) {
   if (view) {
     if (modalView) return false;

@@ -139,6 +139,13 @@ class CFrame : public CViewContainer {
   long onKeyUp(VstKeyCode& key) override;
   bool onWheel(CDrawContext* context, const CPoint& where, float distance) override;
   bool onWheel(CDrawContext* context, const CPoint& where, long axis, float distance) override;
+  // The modal view is a child whose creator keeps a reference of its own (a
+  // splash screen releases its view itself). Emptying the frame takes it
+  // out first as setModalView(nullptr) does, leaving that reference alone;
+  // removing it with removeView ends it as the modal view too. The frame
+  // never points at a view it no longer holds.
+  void removeView(CView* view, const bool& withForget = true) override;
+  void removeAll(const bool& withForget = true) override;
   // Resizes through setSize; the position is not used.
   void setViewSize(const CRect& rect) override;
   void* getEditor() const override { return editor; }
@@ -156,7 +163,7 @@ class CFrame : public CViewContainer {
   virtual void idle();
   // The editor's idle step (for tracking loops).
   virtual void doIdleStuff();
-  // Milliseconds, 0 without an editor.
+  // The platform's millisecond tick count, with or without an editor.
   virtual long getTicks() const;
   virtual long getKnobMode() const;
 
@@ -226,9 +233,10 @@ class CFrame : public CViewContainer {
   void tearDown();
   // Closes the gestures opened through beginEdit and not yet ended.
   void closeOpenEdits();
-  // Clears parentFrame of every view below view.
-  // Destroys the window (once no dispatch is running) and releases the
-  // window class.
+  // Destroys the window and gives back this frame's use of the window
+  // class. While a dispatch scope is open (a handler of the window's
+  // message is running) it only hides the window; the destructor calls it
+  // again and finishes.
   void tearDownWindow();
 
   AEffGUIEditor* editor = nullptr;

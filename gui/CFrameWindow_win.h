@@ -5,6 +5,8 @@
 
 #include <windows.h>
 
+#include "CButtonState.h"
+
 namespace VSTGUI {
 
 class CDropTarget;
@@ -23,6 +25,13 @@ struct CFrameWindow {
   // item with data or the focus view is no option menu with a scheme.
   static bool measureMenuItem(CFrame* frame, HWND window, MEASUREITEMSTRUCT* item);
   static bool drawMenuItem(CFrame* frame, const DRAWITEMSTRUCT* item);
+  // The buttons and modifiers of a button-down message (WM_LBUTTONDOWN,
+  // WM_RBUTTONDOWN, WM_MBUTTONDOWN) as they were when the button went down:
+  // the button the message names, the other buttons and Shift and Control
+  // from wParam, and Alt from the key state as of this message
+  // (GetKeyState). The message names the logical button, so a left-handed
+  // user's primary button is kButtonLeft here too.
+  static CButtonState pressButtons(UINT message, WPARAM wParam);
   // Draws the update rectangle into the back buffer and copies it out.
   static void paint(CFrame* frame, HWND window);
   // A new drop target for the frame, registered with the window; null when

@@ -234,9 +234,14 @@ LRESULT CALLBACK CFrameWindow::procedure(HWND window, UINT message, WPARAM wPara
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:
     case WM_MBUTTONDOWN: {
+      // The state the message carries, not the state of this moment: a
+      // quick tap, a pen, or a host whose thread was busy delivers the
+      // press when the button is up again, and the views would drop it.
+      // Tracking loops still read the live state and end at once then.
+      const CButtonState buttons = pressButtons(message, wParam);
       CDrawContext* context = new CDrawContext(frame, nullptr, window);
       CPoint where(LOWORD(lParam), HIWORD(lParam));
-      frame->mouse(context, where, -1);
+      frame->mouse(context, where, buttons);
       context->forget();
       return 0;
     }
@@ -256,6 +261,19 @@ LRESULT CALLBACK CFrameWindow::procedure(HWND window, UINT message, WPARAM wPara
       break;
   }
   return DefWindowProcA(window, message, wParam, lParam);
+}
+
+CButtonState CFrameWindow::pressButtons(UINT message, WPARAM wParam) {
+  CButtonState state = 0;
+  if (message == WM_LBUTTONDOWN || (wParam & MK_LBUTTON)) state |= kButtonLeft;
+  if (message == WM_MBUTTONDOWN || (wParam & MK_MBUTTON)) state |= kButtonMiddle;
+  if (message == WM_RBUTTONDOWN || (wParam & MK_RBUTTON)) state |= kButtonRight;
+  if (wParam & MK_SHIFT) state |= kModifierShift;
+  if (wParam & MK_CONTROL) state |= kModifierControl;
+  // Alt is not in wParam; GetKeyState answers as of the messages taken so
+  // far, this one included, where GetAsyncKeyState would answer for now.
+  if (GetKeyState(VK_MENU) & 0x8000) state |= kModifierAlt;
+  return state;
 }
 
 namespace {
@@ -332,7 +350,9 @@ void CFrameWindow::paint(CFrame* frame, HWND window) {
 
 // --- queries ---
 
-long CFrame::getTicks() const { return editor ? static_cast<long>(GetTickCount()) : 0; }
+// With or without an editor: controls time double clicks with it, and a
+// clock standing at 0 would make every second click a double click.
+long CFrame::getTicks() const { return static_cast<long>(GetTickCount()); }
 
 bool CFrame::getCurrentLocation(CPoint& where) {
   POINT cursor{0, 0};

@@ -16,6 +16,7 @@ packages=(
   wine wine32 wine64
   libxi6:i386  # 32-bit Wine clips the cursor only with XInput2 (input tests hold Shift through a drag)
   xvfb xauth
+  xdotool  # clicks from outside Wine, as LMMS and Wine-based bridges pass them on (input tests)
   cmake ninja-build make dpkg-dev
   googletest
   clang libclang-rt-14-dev

@@ -193,8 +193,14 @@ void CKnob::track(CDrawContext* context, CPoint& where, const HandlerScope& hand
   if (handling.interrupted()) return;
   CPoint last(-1, -1);
   long now;
+  bool firstTurn = true;
   do {
     now = context->getMouseButtons();
+    // A click whose button was up again before this handler ran (a quick
+    // tap, a busy host) never held the knob: the gesture opens and closes,
+    // and the value stays where it was.
+    if (firstTurn && !(now & kButtonLeft)) break;
+    firstTurn = false;
     if (where != last) {
       last = where;
       turn(where, now);

@@ -18,7 +18,8 @@
 //           times finer, also when pressed or let go mid-drag, without a
 //           jump). The frame's knob mode picks linear for kLinearKnobMode
 //           and circular otherwise; Alt at the click picks the other one.
-//           Control+click restores the default value.
+//           Control+click restores the default value. A click whose
+//           button is up again by the time it is handled moves nothing.
 //   wheel   distance x wheelIncrement (a tenth of it with Shift).
 //   keys    arrows up/right +wheelIncrement, down/left -wheelIncrement (a
 //           tenth with Shift); clamped.
@@ -118,7 +119,8 @@ class CKnob : public CControl {
   // The loop both drags share, inside one edit gesture: each turn reads the
   // buttons, and when the pointer moved lets turn(where, buttons) set the
   // value and tells the listener; then the pointer and an idle step, until
-  // the left button is up.
+  // the left button is up. When it is up at the first turn already, no turn
+  // sets the value.
   template <typename Turn>
   void track(CDrawContext* context, CPoint& where, const HandlerScope& handling, Turn turn);
 };

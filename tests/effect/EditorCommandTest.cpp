@@ -78,10 +78,35 @@ TEST(EditorCommands, ShotRefusesWhatItCannotShow) {
   }
 }
 
-// plughost edit in its own process: a real click on the middle switch is
-// printed as the gesture and the automation; closing the window closes the
-// editor and the effect, and the process ends with 0.
+// plughost edit in its own process: real clicks on a switch and on the mode
+// button are printed as the gesture and the automation, a click held as a
+// person holds it, sent through Wine, and instant clicks from outside Wine
+// (X input, press and release back to back, as LMMS and Wine-based bridges
+// pass a user's clicks on); closing the window closes the editor and the
+// effect, and the process ends with 0.
 TEST(EditorCommands, EditPrintsWhatTheEditorAutomatesUntilItsWindowCloses) {
+  const struct {
+    const char* name;
+    int x, y;
+    bool instant;  // from outside Wine, released before the editor looks
+    const char* lines[3];
+  } clicks[] = {
+      {"held click on the middle switch",
+       217,
+       34,
+       false,
+       {"begin edit 2 MidEnable\n", "automate 2 MidEnable = 0.0000 (off)\n", "end edit 2 MidEnable\n"}},
+      {"instant click on the side switch",
+       425,
+       34,
+       true,
+       {"begin edit 3 SideEnable\n", "automate 3 SideEnable = 0.0000 (off)\n", "end edit 3 SideEnable\n"}},
+      {"instant click on the mode button",
+       504,
+       34,
+       true,
+       {"begin edit 4 Mode\n", "automate 4 Mode = 1.0000 (Decoder)\n", "end edit 4 Mode\n"}},
+  };
   ChildOutcome outcome;
   std::thread child([&] { outcome = runChild(binaryDir() + "plughost.exe", {"edit", pluginPath()}, 60); });
   HWND window = nullptr;
@@ -89,18 +114,18 @@ TEST(EditorCommands, EditPrintsWhatTheEditorAutomatesUntilItsWindowCloses) {
     window = FindWindowA("PlughostEditorWindow", nullptr);
     if (window && !GetWindow(window, GW_CHILD)) window = nullptr;  // the editor is not open yet
   }
-  bool switched = false;
+  std::vector<bool> shown;
   if (window) {
     SetForegroundWindow(window);
-    // The switch's picture, read from the screen: the close must wait until
-    // the child has taken the click, since a posted message would overtake
-    // queued input.
-    const auto switchPicture = [window] {
+    // The control's picture, read from the screen: the next click and the
+    // close must wait until the child has taken the click, since a posted
+    // message would overtake queued input.
+    const auto picture = [window](int x, int y) {
       std::vector<uint32_t> colours;
       HDC screen = GetDC(nullptr);
-      for (int y = 15; y < 55; y += 4) {
-        for (int x = 198; x < 238; x += 4) {
-          POINT at{x, y};
+      for (int dy = -19; dy < 21; dy += 4) {
+        for (int dx = -19; dx < 21; dx += 4) {
+          POINT at{x + dx, y + dy};
           ClientToScreen(window, &at);
           colours.push_back(GetPixel(screen, at.x, at.y));
         }
@@ -108,22 +133,34 @@ TEST(EditorCommands, EditPrintsWhatTheEditorAutomatesUntilItsWindowCloses) {
       ReleaseDC(nullptr, screen);
       return colours;
     };
-    const std::vector<uint32_t> before = switchPicture();
-    POINT midSwitch{217, 34};
-    ClientToScreen(window, &midSwitch);
-    switched = InputDriver().moveTo(midSwitch).click().waitUntil([&] { return switchPicture() != before; }).run();
+    for (const auto& c : clicks) {
+      const std::vector<uint32_t> before = picture(c.x, c.y);
+      const auto changed = [&] { return picture(c.x, c.y) != before; };
+      POINT at{c.x, c.y};
+      ClientToScreen(window, &at);
+      if (c.instant) {
+        bool sent = sendXClick(at);
+        for (int i = 0; i < 300 && sent && !changed(); ++i) Sleep(10);
+        shown.push_back(sent && changed());
+      } else {
+        shown.push_back(InputDriver().moveTo(at).click().waitUntil(changed, 3000).run());
+      }
+    }
     PostMessageA(window, WM_CLOSE, 0, 0);
   }
   child.join();
   ASSERT_NE(window, nullptr) << outcome.output;
-  EXPECT_TRUE(switched) << "the switch shows the click";
   std::string output;  // without the carriage returns of Windows' text mode
   for (char c : outcome.output)
     if (c != '\r') output += c;
   EXPECT_EQ(outcome.description, "exit 0");
-  for (const char* line :
-       {"begin edit 2 MidEnable\n", "automate 2 MidEnable = 0.0000 (off)\n", "end edit 2 MidEnable\n", "closed\n"})
-    EXPECT_NE(output.find(line), std::string::npos) << line << " in:\n" << output;
+  for (size_t i = 0; i < shown.size(); ++i) {
+    SCOPED_TRACE(clicks[i].name);
+    EXPECT_TRUE(shown[i]) << "the control shows the click";
+    for (const char* line : clicks[i].lines)
+      EXPECT_NE(output.find(line), std::string::npos) << line << " in:\n" << output;
+  }
+  EXPECT_NE(output.find("closed\n"), std::string::npos) << output;
 }
 
 }  // namespace

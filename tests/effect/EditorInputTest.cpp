@@ -190,6 +190,46 @@ TEST_F(EditorInputTest, ClicksToggleTheSwitchesAndTheMode) {
   EXPECT_EQ(differenceFrom(shows), "");
 }
 
+// Clicks whose release is already in when the editor handles the press (a
+// quick tap, a busy host): the switches and the mode button toggle, the
+// text field opens and takes typed keys, and the knob, which follows the
+// pointer only while the button is down, opens and closes its gesture
+// without moving, although a held click at that point would turn it there.
+TEST_F(EditorInputTest, QuickClicksCountAsClicks) {
+  const struct {
+    const char* name;
+    int x, y;
+    const char* typed;  // into the field the click opens
+    VstInt32 index;
+    const char* gestures;
+    float value;
+  } clicks[] = {
+      {"middle switch", 217, 34, nullptr, 2, "b2 a2 e2", 0.0f},
+      {"mode button", 504, 34, nullptr, 4, "b4 a4 e4", 1.0f},
+      {"middle knob at 3 o'clock", kKnobX + kKnobRadius - 4, kKnobY, nullptr, 0, "b0 e0", 0.5f},
+      {"middle text field", kFieldX, kFieldY, "6\n", 0, "b0 a0 e0", 0.7653f},
+      {"middle switch again", 217, 34, nullptr, 2, "b2 a2 e2", 1.0f},
+  };
+  ASSERT_EQ(openEditor(), 1);
+  for (const auto& c : clicks) {
+    SCOPED_TRACE(c.name);
+    host.clearCalls();
+    InputDriver input;
+    input.moveTo(screen(c.x, c.y)).quickClick();
+    if (c.typed) input.waitUntil([&] { return calls(audioMasterBeginEdit) > 0; }).type(c.typed);
+    input.waitUntil([&] { return calls(audioMasterEndEdit) > 0; }, 1500);
+    EXPECT_TRUE(input.run());
+    EXPECT_EQ(gestures(), c.gestures);
+    EXPECT_NEAR(host.getParameter(c.index), c.value, 1e-4);
+  }
+  idle();
+  EditorShows shows;
+  shows.decoder = true;
+  shows.middleFrame = 45;
+  shows.middleText = "6.0 dB";
+  EXPECT_EQ(differenceFrom(shows), "");
+}
+
 // The host closes the editor, or the effect, from one of its callbacks while
 // a control is in the middle of a drag or a commit: nothing crashes, the
 // host hears the gesture end exactly once, and the editor's window goes.

@@ -191,22 +191,56 @@ TEST_F(FrameInputTest, TheWheelReachesTheChildUnderThePointInFrameCoordinates) {
   EXPECT_EQ(view->wheels, 2);
 }
 
-TEST(FrameDestruction, AModalViewOutlivesTheFrameWithItsCreatorsReference) {
-  CFrame* frame = new CFrame(CRect(0, 0, 10, 10), "stand-alone", nullptr);
-  bool destroyed = false;
-  ProbeView* modal = new ProbeView(CRect(0, 0, 5, 5));
-  modal->destroyed = &destroyed;
-  bool childDestroyed = false;
-  ProbeView* child = new ProbeView(CRect(0, 0, 5, 5));
-  child->destroyed = &childDestroyed;
-  frame->addView(child);
-  frame->setModalView(modal);
-  frame->forget();
-  EXPECT_FALSE(destroyed);
-  EXPECT_TRUE(childDestroyed);
-  EXPECT_EQ(modal->getReferenceCount(), 1);
-  modal->forget();
-  EXPECT_TRUE(destroyed);
+// The modal view's creator keeps a reference of its own (a splash screen
+// releases its view itself). Whether the frame goes or is emptied, the
+// frame lets go of the view as its child only, and an emptied frame no
+// longer sends clicks to it.
+TEST(FrameModalView, LeavesWithTheFrameOrItsEmptyingAsTheFramesChildOnly) {
+  enum End { kFrameGoes, kEmptiedReleasingTheCreators, kEmptiedKeepingTheCreators };
+  const struct {
+    const char* name;
+    End end;
+  } cases[] = {
+      {"the frame goes", kFrameGoes},
+      {"removeAll(false)", kEmptiedKeepingTheCreators},
+      {"removeAll(true)", kEmptiedReleasingTheCreators},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    CFrame* frame = new CFrame(CRect(0, 0, 10, 10), "stand-alone", nullptr);
+    bool destroyed = false;
+    ProbeView* modal = new ProbeView(CRect(0, 0, 5, 5));
+    modal->destroyed = &destroyed;
+    bool childDestroyed = false;
+    ProbeView* child = new ProbeView(CRect(0, 0, 5, 5));
+    child->destroyed = &childDestroyed;
+    frame->addView(child);
+    frame->setModalView(modal);
+    if (c.end == kFrameGoes)
+      frame->forget();
+    else
+      frame->removeAll(c.end == kEmptiedReleasingTheCreators);
+    EXPECT_EQ(childDestroyed, c.end != kEmptiedKeepingTheCreators);
+    if (!childDestroyed) child->forget();
+    // Still the creator's: nothing else may release it.
+    ASSERT_FALSE(destroyed);
+    EXPECT_EQ(modal->getReferenceCount(), 1);
+    if (c.end != kFrameGoes) {
+      EXPECT_EQ(frame->getModalView(), nullptr);
+      EXPECT_EQ(frame->getNbViews(), 0);
+      ProbeView* newcomer = new ProbeView(CRect(0, 0, 5, 5));
+      frame->addView(newcomer);
+      CDrawContext* context = new CDrawContext(frame, nullptr, nullptr);
+      CPoint where(2, 2);
+      frame->mouse(context, where, kButtonLeft);
+      context->forget();
+      EXPECT_EQ(newcomer->clicks, 1);
+      EXPECT_EQ(modal->clicks, 0);
+      frame->forget();
+    }
+    modal->forget();
+    EXPECT_TRUE(destroyed);
+  }
 }
 
 }  // namespace

@@ -6,12 +6,14 @@
 
 #include <cstdio>
 
+#include "CControl.h"
 #include "CDragContainer.h"
 #include "CDrawContext.h"
 #include "CDropTarget_win.h"
 #include "CFrame.h"
 #include "COffscreenContext.h"
 #include "GuiTestSupport.h"
+#include "InputDriver.h"
 #include "ModuleInstance.h"
 #include "PlatformState_win.h"
 #include "TestDataObject.h"
@@ -253,6 +255,44 @@ TEST_F(FrameWindowTest, RealClicksReachTheViewUnderTheCursor) {
   EXPECT_EQ(view->lastWhere, CPoint(12, 28));
 }
 
+// The view gets the buttons and modifiers of the press as the press
+// message tells them, also when the button is up again by the time the
+// frame handles it (a quick click, sent while this thread took no
+// messages).
+TEST_F(FrameWindowTest, RealPressesCarryTheirButtonsAndModifiers) {
+  ASSERT_TRUE(shows(20, 20, kGreenCColor));
+  using Button = InputDriver::Button;
+  const struct {
+    const char* name;
+    bool quick;
+    Button button;
+    WORD held;  // a key held through the click, or 0
+    long buttons;
+  } cases[] = {
+      {"held left click", false, Button::kLeft, 0, kButtonLeft},
+      {"quick left click", true, Button::kLeft, 0, kButtonLeft},
+      {"quick right click", true, Button::kRight, 0, kButtonRight},
+      {"quick left click with Shift", true, Button::kLeft, VK_SHIFT, kButtonLeft | kModifierShift},
+      {"quick left click with Control", true, Button::kLeft, VK_CONTROL, kButtonLeft | kModifierControl},
+      {"quick left click with Alt", true, Button::kLeft, VK_MENU, kButtonLeft | kModifierAlt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int clicks = view->clicks;
+    InputDriver input;
+    input.moveTo(screenPoint(frame, 20, 15));
+    if (c.held) input.keyDown(c.held);
+    if (c.quick)
+      input.quickClick(c.button);
+    else
+      input.click(c.button);
+    if (c.held) input.keyUp(c.held);
+    ASSERT_TRUE(input.run());
+    EXPECT_EQ(view->clicks, clicks + 1);
+    EXPECT_EQ(view->lastButtons, c.buttons);
+  }
+}
+
 TEST_F(FrameWindowTest, OneWheelNotchIsADistanceOfOne) {
   ASSERT_TRUE(shows(20, 20, kGreenCColor));
   struct Case {
@@ -452,8 +492,39 @@ TEST(FrameClass, StandAloneFramesStayClosed) {
   EXPECT_FALSE(frame->isOpen());
   EXPECT_FALSE(frame->open());
   EXPECT_FALSE(frame->close());
-  EXPECT_EQ(frame->getTicks(), 0);  // no editor
   frame->forget();
+}
+
+// A control that times double clicks with its frame's clock, interval 250 ms.
+class ClickTimer : public CControl {
+ public:
+  ClickTimer() : CControl(CRect(0, 0, 10, 10)) { doubleClickInterval = 250; }
+  void draw(CDrawContext*) override {}
+};
+
+// Frames without an editor (stand-alone, or a window whose host gave no
+// editor) keep time as well: two clicks far apart are two clicks, and only
+// a second one soon after the first makes a double click.
+TEST(FrameTicks, FramesWithoutAnEditorTimeDoubleClicks) {
+  struct Case {
+    const char* name;
+    CFrame* frame;
+  } cases[] = {
+      {"stand-alone", new CFrame(CRect(0, 0, 10, 10), "title", nullptr, 0)},
+      {"in a window, no editor", new CFrame(CRect(0, 0, 10, 10), sharedHostWindow(), nullptr)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ClickTimer* control = new ClickTimer;
+    c.frame->addView(control);
+    const long start = c.frame->getTicks();
+    EXPECT_FALSE(control->isDoubleClick());
+    Sleep(300);
+    EXPECT_GE(c.frame->getTicks() - start, 250);
+    EXPECT_FALSE(control->isDoubleClick()) << "a click 300 ms after the last";
+    EXPECT_TRUE(control->isDoubleClick()) << "a click right after the last";
+    c.frame->forget();
+  }
 }
 
 }  // namespace

@@ -1,18 +1,26 @@
 // Controls in a real editor with real input: a small tracking control that
 // follows drags inside the blocking loop every control uses, driven by the
 // input driver through a frame, an editor, an effect and a recording host.
-// Also what happens when the host closes the editor, or the effect, while
-// a control's handler is running.
+// Quick clicks, whose release is in before the press is handled, for every
+// kind of control that acts on a click. Also what happens when the host
+// closes the editor, or the effect, while a control's handler is running.
 #include <gtest/gtest.h>
 
 #include <windows.h>
 
+#include <functional>
 #include <string>
 
 #include "CControl.h"
 #include "CDrawContext.h"
+#include "CKnob.h"
+#include "COnOffButton.h"
+#include "COptionMenu.h"
+#include "CSplashScreen.h"
+#include "CTextEdit.h"
 #include "EditorHarness.h"
 #include "InputDriver.h"
+#include "PopupMenus.h"
 #include "WatchedControl.h"
 
 using namespace VSTGUI;
@@ -131,6 +139,116 @@ TEST_F(ControlInputTest, ControlClickResetsWithoutTracking) {
   EXPECT_EQ(harness.calls(audioMasterBeginEdit, kTag), 1);
   EXPECT_EQ(harness.calls(audioMasterEndEdit, kTag), 1);
   EXPECT_EQ(record.turns.load(), 0);
+}
+
+// A click whose release is already queued when the frame handles the press
+// (a quick tap, a pen, a host whose thread was busy) is still a click: the
+// on/off button toggles, the text edit opens its field and takes the
+// focus, the option menu opens (and a later click chooses in it), the
+// splash screen opens and a second quick click closes it. A knob, which
+// follows the pointer only while the button is down, opens and closes its
+// gesture and stays where it was, although a held click at its 3 o'clock
+// point would turn it there.
+TEST(QuickClicks, EveryControlThatActsOnAClickGetsIt) {
+  const CRect box(50, 30, 150, 70);
+  // Whether the host heard n values, or the gesture end.
+  const auto heardValues = [](size_t n) {
+    return [n](EditorHarness& harness) { return harness.automation(kTag).size() == n; };
+  };
+  const auto heardEnd = [](EditorHarness& harness) { return harness.calls(audioMasterEndEdit, kTag) > 0; };
+  struct Case {
+    const char* name;
+    std::function<CControl*(CControlListener*)> make;
+    POINT at;  // the click, in the frame
+    // Input after the quick click; may be empty.
+    std::function<void(InputDriver&, EditorHarness&)> then;
+    // The sign that the script is through, read on the driver's thread.
+    std::function<bool(EditorHarness&)> done;
+    std::function<void(EditorHarness&, CControl*)> check;
+  } cases[] = {
+      {"on/off button",
+       [&](CControlListener* listener) { return new COnOffButton(box, listener, kTag, nullptr); },
+       {100, 50},
+       nullptr,
+       heardEnd,
+       [](EditorHarness& harness, CControl* control) {
+         EXPECT_EQ(control->getValue(), 1.0f);
+         EXPECT_EQ(harness.automation(kTag), std::vector<float>{1.0f});
+       }},
+      {"text edit",
+       [&](CControlListener* listener) { return new CTextEdit(box, listener, kTag, "text"); },
+       {100, 50},
+       nullptr,
+       [](EditorHarness& harness) { return harness.calls(audioMasterBeginEdit, kTag) > 0; },
+       [](EditorHarness& harness, CControl* control) {
+         EXPECT_EQ(harness.frame()->getFocusView(), control);
+         HWND field = static_cast<HWND>(static_cast<CTextEdit*>(control)->getEditWindow());
+         EXPECT_NE(field, nullptr);
+         EXPECT_EQ(GetFocus(), field);
+       }},
+      {"option menu",
+       [&](CControlListener* listener) {
+         COptionMenu* menu = new COptionMenu(box, listener, kTag);
+         menu->addEntry("Alpha");
+         menu->addEntry("Beta");
+         return menu;
+       },
+       {100, 50},
+       [](InputDriver& input, EditorHarness&) {
+         input
+             .moveTo([](POINT& at) {
+               HWND window = shownMenuWindow(nullptr);
+               return window && menuItemCentre(menuOf(window), 1, at);
+             })
+             .click();
+       },
+       heardEnd,
+       [](EditorHarness& harness, CControl* control) {
+         EXPECT_EQ(control->getValue(), 1.0f);
+         EXPECT_EQ(harness.automation(kTag), std::vector<float>{1.0f});
+       }},
+      {"splash screen, opened and closed",
+       [&](CControlListener* listener) {
+         return new CSplashScreen(box, listener, kTag, nullptr, CRect(0, 0, 200, 100), CPoint(0, 0));
+       },
+       {100, 50},
+       [heardValues](InputDriver& input, EditorHarness& harness) {
+         input.waitUntil([&harness, heardValues] { return heardValues(1)(harness); }).quickClick();
+       },
+       heardValues(2),
+       [](EditorHarness& harness, CControl* control) {
+         EXPECT_EQ(control->getValue(), 0.0f);
+         EXPECT_EQ(harness.automation(kTag), (std::vector<float>{1.0f, 0.0f}));
+         EXPECT_EQ(harness.frame()->getModalView(), nullptr);
+       }},
+      {"knob at its 3 o'clock point",
+       [&](CControlListener* listener) {
+         CKnob* knob = new CKnob(CRect(60, 0, 160, 100), listener, kTag, nullptr, nullptr);
+         knob->setValue(0.5f);
+         return knob;
+       },
+       {156, 50},
+       nullptr,
+       heardEnd,
+       [](EditorHarness& harness, CControl* control) {
+         EXPECT_EQ(control->getValue(), 0.5f);
+         EXPECT_EQ(harness.automation(kTag), std::vector<float>{});
+         EXPECT_EQ(harness.calls(audioMasterBeginEdit, kTag), 1);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EditorHarness harness(CRect(0, 0, 200, 100));
+    CControl* control = harness.openControl([&](CFrame*) { return c.make(harness.editor); });
+    ASSERT_NE(control, nullptr);
+    InputDriver input;
+    input.moveTo(harness.screen(c.at.x, c.at.y)).quickClick();
+    if (c.then) c.then(input, harness);
+    input.waitUntil([&] { return c.done(harness); }, 1500);
+    EXPECT_TRUE(input.run());
+    c.check(harness, control);
+    EXPECT_LE(harness.calls(audioMasterEndEdit, kTag), 1);
+  }
 }
 
 // A host may answer any callback by closing the editor, or the effect,

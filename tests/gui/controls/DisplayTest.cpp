@@ -650,6 +650,28 @@ TEST_F(SplashTest, ARefusedPictureIsReleasedAtOnce) {
   }
 }
 
+// Emptying the frame while the picture is up takes the view out as the
+// frame's child only: it stays its control's (it holds a reference to the
+// picture) until the control lets it go, and no click reaches it.
+TEST_F(SplashTest, EmptyingTheFrameLeavesThePictureToItsControl) {
+  CSplashScreen* splash = addSplash();
+  splash->remember();  // the test's, past the emptying
+  click(splash, CPoint(5, 5));
+  ASSERT_NE(frame->getModalView(), nullptr);
+  EXPECT_EQ(picture->getReferenceCount(), 3);  // the test's, the control's, the view's
+  frame->removeAll(true);
+  // A view released by the emptying would be written by the control's
+  // release below; then the control is left alone.
+  ASSERT_EQ(picture->getReferenceCount(), 3) << "the picture's view went with the frame's children";
+  EXPECT_EQ(frame->getModalView(), nullptr);
+  EXPECT_EQ(frame->getNbViews(), 0);
+  CPoint inside(70, 50);
+  frame->mouse(context, inside, kButtonLeft);
+  EXPECT_EQ(listener.values, std::vector<float>{1.0f});
+  splash->forget();
+  EXPECT_EQ(picture->getReferenceCount(), 1);
+}
+
 TEST_F(SplashTest, APictureStillUpGoesWithItsControlOrItsFrame) {
   CSplashScreen* splash = addSplash();
   click(splash, CPoint(5, 5));

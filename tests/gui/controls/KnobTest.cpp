@@ -179,11 +179,12 @@ TEST_F(KnobTest, APointGivesTheValueAtItsAngleAndTheGapSnapsToTheNearerEnd) {
   mirrored->forget();
 }
 
-// With no button held, a click runs one turn of the tracking loop: circular
-// dragging takes the value under the pointer, linear dragging keeps it. The
-// listener hears once either way: the click gives the knob the focus,
-// which marks it dirty.
-TEST_F(KnobTest, AClickTakesTheValueAtItsAngleOnlyInCircularMode) {
+// No button is held while these clicks are handled, as for a quick click
+// whose release came in before the press was handled: the knob never held,
+// so in either mode it opens and closes its gesture and keeps its value.
+// Control+click still resets; the right button and a modifier click the
+// listener takes do nothing.
+TEST_F(KnobTest, AClickWhoseButtonIsUpAgainMovesNothing) {
   struct Case {
     const char* name;
     long mode;
@@ -191,16 +192,17 @@ TEST_F(KnobTest, AClickTakesTheValueAtItsAngleOnlyInCircularMode) {
     CPoint where;  // in the frame; the knob sits at (100, 10)
     float value;   // from 0.2, default 0.8
     std::string edits;
+    int changes;  // heard by the listener
   } cases[] = {
-      {"circular, at the top", 0, kButtonLeft, CPoint(140, 10), 0.5f, "b5;e5;"},
-      {"circular, in the gap", 1, kButtonLeft, CPoint(130, 89), 0.0f, "b5;e5;"},
-      {"linear", kLinearKnobMode, kButtonLeft, CPoint(140, 10), 0.2f, "b5;e5;"},
-      {"linear, Alt for circular", kLinearKnobMode, kButtonLeft | kModifierAlt, CPoint(140, 10), 0.5f, "b5;e5;"},
-      {"circular, Alt for linear", 0, kButtonLeft | kModifierAlt, CPoint(140, 10), 0.2f, "b5;e5;"},
-      {"Control+click resets", 0, kButtonLeft | kModifierControl, CPoint(140, 10), 0.8f, "b5;e5;"},
-      {"the right button", 0, kButtonRight, CPoint(140, 10), 0.2f, ""},
+      {"circular, at the top", 0, kButtonLeft, CPoint(140, 10), 0.2f, "b5;e5;", 0},
+      {"circular, in the gap", 1, kButtonLeft, CPoint(130, 89), 0.2f, "b5;e5;", 0},
+      {"linear", kLinearKnobMode, kButtonLeft, CPoint(140, 10), 0.2f, "b5;e5;", 0},
+      {"linear, Alt for circular", kLinearKnobMode, kButtonLeft | kModifierAlt, CPoint(140, 10), 0.2f, "b5;e5;", 0},
+      {"circular, Alt for linear", 0, kButtonLeft | kModifierAlt, CPoint(140, 10), 0.2f, "b5;e5;", 0},
+      {"Control+click resets", 0, kButtonLeft | kModifierControl, CPoint(140, 10), 0.8f, "b5;e5;", 1},
+      {"the right button", 0, kButtonRight, CPoint(140, 10), 0.2f, "", 0},
       // The listener answers modifier clicks with Shift as taken.
-      {"Shift, taken by the listener", 0, kButtonLeft | kModifierShift, CPoint(140, 10), 0.2f, ""},
+      {"Shift, taken by the listener", 0, kButtonLeft | kModifierShift, CPoint(140, 10), 0.2f, "", 0},
   };
   knob->setViewSize(CRect(100, 10, 180, 90));
   knob->setMouseableArea(CRect(100, 10, 180, 90));
@@ -213,7 +215,7 @@ TEST_F(KnobTest, AClickTakesTheValueAtItsAngleOnlyInCircularMode) {
     knob->mouse(context, where, c.buttons);
     EXPECT_NEAR(knob->getValue(), c.value, 1e-6) << c.name;
     EXPECT_EQ(frame->edits, c.edits) << c.name;
-    EXPECT_EQ(listener.changes, c.edits.empty() ? 0 : 1) << c.name;
+    EXPECT_EQ(listener.changes, c.changes) << c.name;
   }
 }
 

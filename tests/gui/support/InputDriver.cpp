@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdio>
 #include <thread>
 
 #include "GuiTestSupport.h"
@@ -108,6 +109,33 @@ InputDriver& InputDriver::release(Button button) {
   return *this;
 }
 
+InputDriver& InputDriver::quickClick(Button button) {
+  steps.push_back([this, button] {
+    holdWanted = true;
+    const DWORD start = GetTickCount();
+    while (!holding) {
+      if (GetTickCount() - start >= 5000) {
+        holdWanted = false;
+        return false;
+      }
+      Sleep(1);
+    }
+    const bool left = button == Button::kLeft;
+    INPUT both[2] = {mouseInput(left ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_RIGHTDOWN),
+                     mouseInput(left ? MOUSEEVENTF_LEFTUP : MOUSEEVENTF_RIGHTUP)};
+    Sleep(kSettleMs);
+    SendInput(2, both, sizeof(INPUT));
+    // Both are in the test thread's queue, and the button's state is up,
+    // before that thread looks again.
+    Sleep(kStepMs);
+    holdWanted = false;
+    while (holding) Sleep(1);
+    Sleep(kStepMs);
+    return true;
+  });
+  return *this;
+}
+
 InputDriver& InputDriver::wheel(int notches) {
   const INPUT input = mouseInput(MOUSEEVENTF_WHEEL, 0, 0, static_cast<DWORD>(notches * WHEEL_DELTA));
   steps.push_back([input] { return sendSettled(input); });
@@ -189,9 +217,16 @@ bool InputDriver::run(DWORD timeoutMs) {
   });
   const DWORD start = GetTickCount();
   while (!finished && GetTickCount() - start < timeoutMs) {
+    // Held by quickClick: no message is taken until it lets go.
+    holding = holdWanted.load();
+    if (holding) {
+      Sleep(1);
+      continue;
+    }
     VSTGUI::pumpMessages();
     Sleep(5);
   }
+  holding = false;
   const bool inTime = finished;
   sender.join();
   // The last events may still wait in the queue.
@@ -201,6 +236,21 @@ bool InputDriver::run(DWORD timeoutMs) {
   }
   steps.clear();
   return completed && inTime;
+}
+
+bool sendXClick(POINT screen) {
+  // Wine starts a Unix program from a Unix path like any other, but hands
+  // back no process that could be waited for.
+  char command[128];
+  std::snprintf(command, sizeof(command), "/usr/bin/xdotool mousemove %ld %ld mousedown 1 mouseup 1",
+                static_cast<long>(screen.x), static_cast<long>(screen.y));
+  STARTUPINFOA startup{};
+  startup.cb = sizeof(startup);
+  PROCESS_INFORMATION process{};
+  if (!CreateProcessA(nullptr, command, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process)) return false;
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+  return true;
 }
 
 ClippedCursor::ClippedCursor(HWND window) {

@@ -51,6 +51,7 @@
 
 #include <windows.h>
 
+#include <atomic>
 #include <functional>
 #include <string>
 #include <vector>
@@ -84,6 +85,14 @@ class InputDriver {
   InputDriver& press(Button button = Button::kLeft);
   InputDriver& release(Button button = Button::kLeft);
   InputDriver& click(Button button = Button::kLeft) { return press(button).release(button); }
+  // A click whose release is already in the queue when the press is
+  // handled, as a quick tap, a pen or a host whose thread is busy for a
+  // moment gives it: the test's thread stops taking messages, the press and
+  // the release are sent back to back, and only then does the test's
+  // thread handle them, so that the button reads as up from the press's
+  // handler on. The test's thread must be free to stop (no tracking loop
+  // running); otherwise the step times out.
+  InputDriver& quickClick(Button button = Button::kLeft);
   InputDriver& wheel(int notches);
   // A key by virtual-key code (VK_SHIFT, VK_CONTROL, VK_MENU, VK_RETURN ...).
   InputDriver& keyDown(WORD virtualKey);
@@ -116,7 +125,19 @@ class InputDriver {
   bool leftHeld = false;
   bool rightHeld = false;
   std::vector<WORD> keysHeld;
+  // quickClick's hold on the test's thread: asked for by the driver's
+  // thread, granted by run() between two rounds of messages.
+  std::atomic<bool> holdWanted{false};
+  std::atomic<bool> holding{false};
 };
+
+// A left click from outside Wine, as LMMS or a Wine-based bridge passes on a
+// user's click: X input (xdotool, through the X server Wine draws on) that
+// moves the pointer to screen and presses and releases the button back to
+// back. The receiving thread takes both together, so its handler of the
+// press finds the button up. False when xdotool could not be started. It
+// does not wait for the click to be handled: wait for its effect.
+bool sendXClick(POINT screen);
 
 // Keeps the cursor inside a window while a script holds a modifier through a
 // drag. Under Wine's X11 driver each move of an unclipped cursor grabs and
