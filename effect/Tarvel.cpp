@@ -24,7 +24,16 @@ void copyText(char* to, const char* from, size_t size) {
 
 }  // namespace
 
-AudioEffect* createEffectInstance(audioMasterCallback audioMaster) { return new (std::nothrow) Tarvel(audioMaster); }
+AudioEffect* createEffectInstance(audioMasterCallback audioMaster) {
+  Tarvel* effect = new (std::nothrow) Tarvel(audioMaster);
+  // Out of memory while its editor was built: no effect, rather than one
+  // that lacks the editor the host will ask for.
+  if (effect && !effect->isComplete()) {
+    delete effect;
+    return nullptr;
+  }
+  return effect;
+}
 
 Tarvel::Tarvel(audioMasterCallback audioMaster) : AudioEffectX(audioMaster, kNumPrograms, kNumParams) {
   setProgram(0);
@@ -35,7 +44,7 @@ Tarvel::Tarvel(audioMasterCallback audioMaster) : AudioEffectX(audioMaster, kNum
   canDoubleReplacing(true);
   // The editor registers itself through setEditor; without a user interface
   // in this build there is none, and the effect runs without it.
-  createTarvelEditor(this);
+  complete = createTarvelEditor(this);
 }
 
 Tarvel::~Tarvel() {}

@@ -60,6 +60,10 @@ class Tarvel : public AudioEffectX {
   VstIntPtr vendorSpecific(VstInt32 lArg, VstIntPtr lArg2, void* ptrArg, float floatArg) override;
   VstInt32 getPlugCategory() override { return kPlugCategSpacializer; }
 
+  // False when memory ran out while the effect was built (its editor could
+  // not be made); such an effect is deleted, not handed to the host.
+  bool isComplete() const { return complete; }
+
  private:
   float* currentValue(VstInt32 index);
 
@@ -71,4 +75,5 @@ class Tarvel : public AudioEffectX {
   float midEnable = 1.0f;
   float sideEnable = 1.0f;
   float mode = 0.0f;
+  bool complete = true;
 };

@@ -20,26 +20,139 @@ namespace {
 const int32_t kKnobFrames = 61;
 const int32_t kKnobFrameHeight = 80;
 
-// The text fields' style: the toolkit's style word, as the panel was drawn
-// for.
-const int32_t kTextStyle = 1;
+enum class Kind { kKnob, kTextField, kSwitch, kPicture };
 
-void setUpTextField(CTextEdit* field, float value) {
+// Where a control of the panel sits and what it shows.
+struct Placement {
+  Kind kind;
+  CRect size;
+  long tag;           // 0 for the mode picture, which tells no one
+  int32_t pictureId;  // 0 for the text fields, which draw only their text
+  VstInt32 parameter;
+};
+
+// The panel, in the order of TarvelEditor::PanelControl.
+const Placement kPanel[] = {
+    {Kind::kKnob, CRect(64, 0, 144, 80), kTagMiddleKnob, kKnobBitmapId, kMiddle},
+    {Kind::kKnob, CRect(272, 0, 352, 80), kTagSideKnob, kKnobBitmapId, kSide},
+    {Kind::kTextField, CRect(146, 24, 194, 48), kTagMiddleText, 0, kMiddle},
+    {Kind::kTextField, CRect(354, 24, 402, 48), kTagSideText, 0, kSide},
+    {Kind::kSwitch, CRect(196, 13, 238, 55), kTagMidEnable, kEnableButtonBitmapId, kMidEnable},
+    {Kind::kSwitch, CRect(404, 13, 446, 55), kTagSideEnable, kEnableButtonBitmapId, kSideEnable},
+    {Kind::kSwitch, CRect(483, 13, 525, 55), kTagMode, kModeButtonBitmapId, kMode},
+    {Kind::kPicture, CRect(530, 8, 664, 64), 0, kModePictureBitmapId, kMode},
+};
+static_assert(sizeof(kPanel) / sizeof(kPanel[0]) == TarvelEditor::kControlCount, "one placement per control");
+
+// One picture of the module; null when memory ran out.
+CBitmap* loadPicture(int32_t id) { return new (std::nothrow) CBitmap(id); }
+
+// The pictures of one open: each loaded once, however many controls show
+// it, and let go of when the open ends; the controls keep their own
+// references.
+class OpenPictures {
+ public:
+  OpenPictures() = default;
+  OpenPictures(const OpenPictures&) = delete;
+  OpenPictures& operator=(const OpenPictures&) = delete;
+  ~OpenPictures() {
+    for (const Loaded& one : loaded)
+      if (one.picture) one.picture->forget();
+  }
+  // Null for id 0; throws std::bad_alloc when memory runs out.
+  CBitmap* get(int32_t id) {
+    if (id == 0) return nullptr;
+    for (Loaded& one : loaded) {
+      if (one.picture && one.id == id) return one.picture;
+      if (one.picture) continue;
+      one.picture = loadPicture(id);
+      if (!one.picture) throw std::bad_alloc();
+      one.id = id;
+      return one.picture;
+    }
+    throw std::bad_alloc();  // more pictures than the panel has
+  }
+
+ private:
+  struct Loaded {
+    int32_t id = 0;
+    CBitmap* picture = nullptr;
+  };
+  // The panel's four control pictures.
+  Loaded loaded[4];
+};
+
+// The creator's reference to a new control until the frame takes it over.
+class NewControl {
+ public:
+  explicit NewControl(CControl* control) : control(control) {
+    if (!control) throw std::bad_alloc();
+  }
+  NewControl(const NewControl&) = delete;
+  NewControl& operator=(const NewControl&) = delete;
+  ~NewControl() {
+    if (control) control->forget();
+  }
+  CControl* get() const { return control; }
+  CControl* handOver() {
+    CControl* const taken = control;
+    control = nullptr;
+    return taken;
+  }
+
+ private:
+  CControl* control;
+};
+
+// The dB fields: small green text straight on the background.
+CTextEdit* makeTextField(const Placement& place, CControlListener* listener) {
+  CTextEdit* field = new (std::nothrow) CTextEdit(place.size, listener, place.tag);
+  if (!field) return nullptr;
   field->setFont(kFontSmall);
   field->setFontColor(kGreenCColor);
   field->setBackColor(kBlackCColor);
   field->setFrameColor(kBlackCColor);
   field->setTransparency(true);
-  field->setValue(value);
   field->setValueToText(TarvelEditor::dbValueToText);
+  return field;
+}
+
+// A control of the panel, or null when memory ran out.
+CControl* makeControl(const Placement& place, CControlListener* listener, CBitmap* picture) {
+  switch (place.kind) {
+    case Kind::kKnob:
+      return new (std::nothrow)
+          CAnimKnob(place.size, listener, place.tag, kKnobFrames, kKnobFrameHeight, picture, CPoint(0, 0));
+    case Kind::kTextField:
+      return makeTextField(place, listener);
+    case Kind::kSwitch:
+      return new (std::nothrow) COnOffButton(place.size, listener, place.tag, picture, kNotifyAfterIdle);
+    case Kind::kPicture:
+      // Only shows the mode: no listener. Its frame count comes from the
+      // picture (two of 56 pixels).
+      return new (std::nothrow) CMovieBitmap(place.size, nullptr, place.tag, picture, CPoint(0, 0));
+  }
+  return nullptr;
 }
 
 }  // namespace
 
-AEffGUIEditor* createTarvelEditor(AudioEffect* effect) { return new (std::nothrow) TarvelEditor(effect); }
+bool createTarvelEditor(AudioEffect* effect) {
+  TarvelEditor* editor = new (std::nothrow) TarvelEditor(effect);
+  if (!editor) return false;
+  if (!editor->backgroundBitmap) {
+    // Registered already: the effect must not keep, or later delete, an
+    // editor that is deleted here.
+    if (effect) effect->setEditor(nullptr);
+    delete editor;
+    return false;
+  }
+  return true;
+}
 
 TarvelEditor::TarvelEditor(AudioEffect* effect) : AEffGUIEditor(effect) {
-  backgroundBitmap = new CBitmap(kBackgroundBitmapId);
+  backgroundBitmap = loadPicture(kBackgroundBitmapId);
+  if (!backgroundBitmap) return;
   rect.top = 0;
   rect.left = 0;
   rect.bottom = static_cast<int16_t>(backgroundBitmap->getHeight());
@@ -76,79 +189,69 @@ VstInt32 TarvelEditor::parameterOfTag(long tag) {
 
 bool TarvelEditor::open(void* ptr) {
   // A second open without a close: one frame, one window, nothing left over.
-  if (frame) close();
+  // The close may reach the host, which may open the editor again from
+  // there; this open replaces that one too. A frame that new has no gesture
+  // open whose end could reach the host, so its close does not.
+  while (frame) close();
   AEffGUIEditor::open(ptr);
   // The controls start from the effect's values as read below; a change
   // made elsewhere from here on is marked again.
   changedElsewhere.store(0, std::memory_order_relaxed);
-  const CRect size(0, 0, backgroundBitmap->getWidth(), backgroundBitmap->getHeight());
-  CFrame* built = new CFrame(size, ptr, this);
-  // A null or dead parent window leaves the frame without a window: the
-  // host must not believe that an editor shows.
-  if (!built->getWindow()) {
-    built->forget();
+  CFrame* built = buildFrame(ptr);
+  if (!built) {
     AEffGUIEditor::close();
     return false;
   }
-
-  CBitmap* knobBitmap = new CBitmap(kKnobBitmapId);
-  middleKnob = new CAnimKnob(CRect(64, 0, 144, 80), this, kTagMiddleKnob, kKnobFrames, kKnobFrameHeight, knobBitmap,
-                             CPoint(0, 0));
-  middleKnob->setValue(effect->getParameter(kMiddle));
-  built->addView(middleKnob);
-  sideKnob = new CAnimKnob(CRect(272, 0, 352, 80), this, kTagSideKnob, kKnobFrames, kKnobFrameHeight, knobBitmap,
-                           CPoint(0, 0));
-  sideKnob->setValue(effect->getParameter(kSide));
-  built->addView(sideKnob);
-
-  middleText = new CTextEdit(CRect(146, 24, 194, 48), this, kTagMiddleText, nullptr, nullptr, kTextStyle);
-  setUpTextField(middleText, effect->getParameter(kMiddle));
-  built->addView(middleText);
-  sideText = new CTextEdit(CRect(354, 24, 402, 48), this, kTagSideText, nullptr, nullptr, kTextStyle);
-  setUpTextField(sideText, effect->getParameter(kSide));
-  built->addView(sideText);
-
-  CBitmap* enableBitmap = new CBitmap(kEnableButtonBitmapId);
-  midEnableButton = new COnOffButton(CRect(196, 13, 238, 55), this, kTagMidEnable, enableBitmap, kNotifyAfterIdle);
-  midEnableButton->setValue(effect->getParameter(kMidEnable));
-  built->addView(midEnableButton);
-  sideEnableButton = new COnOffButton(CRect(404, 13, 446, 55), this, kTagSideEnable, enableBitmap, kNotifyAfterIdle);
-  sideEnableButton->setValue(effect->getParameter(kSideEnable));
-  built->addView(sideEnableButton);
-
-  CBitmap* modeBitmap = new CBitmap(kModeButtonBitmapId);
-  modeButton = new COnOffButton(CRect(483, 13, 525, 55), this, kTagMode, modeBitmap, kNotifyAfterIdle);
-  modeButton->setValue(effect->getParameter(kMode));
-  built->addView(modeButton);
-
-  CBitmap* pictureBitmap = new CBitmap(kModePictureBitmapId);
-  modePicture = new CMovieBitmap(CRect(530, 8, 664, 64), nullptr, 0, pictureBitmap, CPoint(0, 0));
-  modePicture->setValue(effect->getParameter(kMode));
-  built->addView(modePicture);
-
-  // Each control holds its own reference to its picture.
-  pictureBitmap->forget();
-  modeBitmap->forget();
-  enableBitmap->forget();
-  knobBitmap->forget();
-
-  built->setBackground(backgroundBitmap);
   // Set last: until now the editor counts as closed for setParameter and
   // idle.
   frame = built;
   return true;
 }
 
+CFrame* TarvelEditor::buildFrame(void* parent) {
+  const CRect size(0, 0, backgroundBitmap->getWidth(), backgroundBitmap->getHeight());
+  CFrame* built = new (std::nothrow) CFrame(size, parent, this);
+  if (!built) return nullptr;
+  // A null or dead parent window leaves the frame without a window: the
+  // host must not believe that an editor shows.
+  bool complete = built->getWindow() != nullptr;
+  if (complete) {
+    try {
+      addControls(built);
+      built->setBackground(backgroundBitmap);
+    } catch (const std::bad_alloc&) {
+      complete = false;
+    }
+  }
+  if (complete) return built;
+  for (CControl*& control : controls) control = nullptr;
+  // Takes the controls made so far and the window with it.
+  built->forget();
+  return nullptr;
+}
+
+void TarvelEditor::addControls(CFrame* built) {
+  OpenPictures pictures;
+  for (int index = 0; index < kControlCount; ++index) {
+    const Placement& place = kPanel[index];
+    NewControl control(makeControl(place, this, pictures.get(place.pictureId)));
+    control.get()->setValue(effect->getParameter(place.parameter));
+    built->addView(control.get());
+    controls[index] = control.handOver();
+  }
+}
+
 void TarvelEditor::close() {
-  // releaseFrame clears the field first: a host that calls back into the
-  // editor while the frame tears down finds it closed.
-  releaseFrame();
-  middleKnob = sideKnob = nullptr;
-  midEnableButton = sideEnableButton = modeButton = nullptr;
-  middleText = sideText = nullptr;
-  modePicture = nullptr;
+  // Let go of everything before the frame's release: it may reach the host
+  // (it ends the gesture of an open text field), and a host that opens the
+  // editor again from there gets a whole new editor, which nothing below
+  // may touch.
+  for (CControl*& control : controls) control = nullptr;
   editing = 0;
   AEffGUIEditor::close();
+  // Clears the frame field, then releases the frame: a host that calls back
+  // into the editor meanwhile finds it closed.
+  releaseFrame();
 }
 
 void TarvelEditor::setParameter(VstInt32 index, float /*value*/) {
@@ -178,28 +281,8 @@ void TarvelEditor::idle() {
 void TarvelEditor::showParameter(VstInt32 index) {
   // The stored value, snapped for the switches, rather than the value sent.
   const float value = effect->getParameter(index);
-  switch (index) {
-    case kMiddle:
-      middleKnob->setValue(value);
-      middleText->setValue(value);
-      break;
-    case kSide:
-      sideKnob->setValue(value);
-      sideText->setValue(value);
-      break;
-    case kMidEnable:
-      midEnableButton->setValue(value);
-      break;
-    case kSideEnable:
-      sideEnableButton->setValue(value);
-      break;
-    case kMode:
-      modeButton->setValue(value);
-      modePicture->setValue(value);
-      break;
-    default:
-      break;
-  }
+  for (int control = 0; control < kControlCount; ++control)
+    if (kPanel[control].parameter == index && controls[control]) controls[control]->setValue(value);
 }
 
 namespace {
@@ -248,6 +331,7 @@ void TarvelEditor::valueChanged(CDrawContext* /*context*/, CControl* control) {
   } else if (tag == kTagMode) {
     // From what the picture shows, not from the button's own value: a click
     // always turns the mode the user sees into the other one.
+    CControl* const modePicture = controls[kModePicture];
     value = modePicture && modePicture->getValue() < 0.5f ? 1.0f : 0.0f;
     if (modePicture) modePicture->setDirty(true);
   }

@@ -15,13 +15,17 @@
 //
 // Life (the host's user-interface thread; setParameter from any thread,
 // see there):
-//   1. Built by the effect: loads the background, whose size is the
-//      editor's rectangle (effEditGetRect answers 752 x 80 from now on).
+//   1. Built by the effect (createTarvelEditor): loads the background, whose
+//      size is the editor's rectangle (effEditGetRect answers 752 x 80 from
+//      now on).
 //   2. open builds the frame and the controls from the effect's current
 //      values; false, keeping nothing, when no window could be made in the
-//      host's window. An open editor asked to open again closes first.
+//      host's window or memory ran out. An open editor asked to open again
+//      closes first.
 //   3. close destroys the frame and every control; a later open starts
-//      anew. A close without an open does nothing.
+//      anew. A close without an open does nothing. The host may open the
+//      editor again from a callback that the frame's release makes (an
+//      open text field's gesture ends there); that open stands.
 //   4. Destroyed by the effect at effClose; a frame still open then goes
 //      first, while the listener that its controls call is still whole.
 #pragma once
@@ -33,11 +37,8 @@
 #include "CControl.h"
 
 namespace VSTGUI {
-class CAnimKnob;
 class CBitmap;
-class CMovieBitmap;
-class COnOffButton;
-class CTextEdit;
+class CFrame;
 }  // namespace VSTGUI
 
 // Control tags.
@@ -62,7 +63,19 @@ enum : int32_t {
 
 class TarvelEditor : public AEffGUIEditor, public VSTGUI::CControlListener {
  public:
-  explicit TarvelEditor(AudioEffect* effect);
+  // The panel's controls, in the order the frame gets them.
+  enum PanelControl : int {
+    kMiddleKnob,
+    kSideKnob,
+    kMiddleText,
+    kSideText,
+    kMidEnableButton,
+    kSideEnableButton,
+    kModeButton,
+    kModePicture,
+    kControlCount
+  };
+
   ~TarvelEditor() override;
 
   // ptr is the host's parent window. See Life above.
@@ -93,21 +106,31 @@ class TarvelEditor : public AEffGUIEditor, public VSTGUI::CControlListener {
   static VstInt32 parameterOfTag(long tag);
 
  private:
+  // Registers with the effect; then loads the background, which is null
+  // when memory ran out (createTarvelEditor then takes the editor back).
+  explicit TarvelEditor(AudioEffect* effect);
+  friend bool createTarvelEditor(AudioEffect* effect);
+
+  // A frame in parent holding the controls, or null, with nothing kept, when
+  // no window could be made there or memory ran out.
+  VSTGUI::CFrame* buildFrame(void* parent);
+  // Builds the controls from the effect's values into built; throws
+  // std::bad_alloc when memory runs out, with every control made so far
+  // belonging to built.
+  void addControls(VSTGUI::CFrame* built);
+
   // Sets the controls of parameter index from the effect's value (the
   // user-interface thread, open editor).
   void showParameter(VstInt32 index);
 
   // One bit per parameter that another thread changed since the last idle.
   std::atomic<uint32_t> changedElsewhere{0};
-  // One bit per parameter whose edit gesture is open (user-interface thread).
+  // One bit per parameter whose edit gesture is open (user-interface
+  // thread): a knob held, a field open, a switch from its press until its
+  // click is told.
   uint32_t editing = 0;
   VSTGUI::CBitmap* backgroundBitmap = nullptr;
-  VSTGUI::CAnimKnob* middleKnob = nullptr;
-  VSTGUI::CAnimKnob* sideKnob = nullptr;
-  VSTGUI::COnOffButton* midEnableButton = nullptr;
-  VSTGUI::COnOffButton* sideEnableButton = nullptr;
-  VSTGUI::COnOffButton* modeButton = nullptr;
-  VSTGUI::CTextEdit* middleText = nullptr;
-  VSTGUI::CTextEdit* sideText = nullptr;
-  VSTGUI::CMovieBitmap* modePicture = nullptr;
+  // The controls while the editor is open, null otherwise; they belong to
+  // the frame.
+  VSTGUI::CControl* controls[kControlCount] = {};
 };

@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <new>
 
 #include "AEffGUIEditor.h"
 #include "AudioEffectX.h"
@@ -500,8 +501,12 @@ bool CFrame::setDropActive(bool on) {
 
 CDropTarget* CFrameWindow::registerDropTarget(CFrame* frame, HWND window) {
   // Made with count 0: the registration takes the first reference, and the
-  // revocation's release destroys the target.
-  CDropTarget* target = new CDropTarget(frame);
+  // revocation's release destroys the target. Out of memory, the frame
+  // takes no drops: this runs inside the frame's constructor, after the
+  // window was tied to the frame, where a throw would leave that window
+  // pointing at a frame that never was.
+  CDropTarget* target = new (std::nothrow) CDropTarget(frame);
+  if (!target) return nullptr;
   if (FAILED(RegisterDragDrop(window, target))) {
     // Nobody took a reference: the target is ours to end, and the frame
     // simply takes no drops.

@@ -9,6 +9,17 @@ namespace {
 
 AudioEffect* effectOf(AEffect* e) { return e ? static_cast<AudioEffect*>(e->object) : nullptr; }
 
+// No exception reaches the host: a request that fails that way (memory
+// that ran out while the editor drew, say) answers 0, nothing handled.
+VstIntPtr dispatchWithoutThrowing(AudioEffect* effect, VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr,
+                                  float opt) {
+  try {
+    return effect->dispatcher(opcode, index, value, ptr, opt);
+  } catch (...) {
+    return 0;
+  }
+}
+
 // The record's entries. A host that passes a null record gets a neutral
 // answer instead of a crash.
 VstIntPtr VSTCALLBACK dispatchEffect(AEffect* e, VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr,
@@ -16,11 +27,11 @@ VstIntPtr VSTCALLBACK dispatchEffect(AEffect* e, VstInt32 opcode, VstInt32 index
   AudioEffect* effect = effectOf(e);
   if (!effect) return 0;
   if (opcode == effClose) {
-    effect->dispatcher(opcode, index, value, ptr, opt);
+    dispatchWithoutThrowing(effect, opcode, index, value, ptr, opt);
     delete effect;
     return 1;
   }
-  return effect->dispatcher(opcode, index, value, ptr, opt);
+  return dispatchWithoutThrowing(effect, opcode, index, value, ptr, opt);
 }
 
 void VSTCALLBACK processAccumulating(AEffect* e, float** inputs, float** outputs, VstInt32 sampleFrames) {

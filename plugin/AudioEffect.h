@@ -9,6 +9,9 @@
 // Ownership: the host owns the effect through the record until effClose,
 // which closes an editor still open, then destroys the effect and, with it,
 // its editor.
+//
+// No exception crosses the record's dispatcher: a request that throws (an
+// editor out of memory) answers 0.
 #pragma once
 
 #include "AEffectX.h"

@@ -12,6 +12,7 @@
 #endif
 
 // [main thread] Answers a new effect's record, or null when the host does not
-// answer audioMasterVersion or the effect could not be built. Each call builds
-// an independent effect, which the host ends with effClose.
+// answer audioMasterVersion or the effect could not be built (memory ran
+// out, say); nothing is kept then, and nothing throws. Each call builds an
+// independent effect, which the host ends with effClose.
 extern "C" VST_EXPORT AEffect* VSTCALLBACK VSTPluginMain(audioMasterCallback audioMaster);

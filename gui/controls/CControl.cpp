@@ -101,12 +101,8 @@ bool CControl::isDoubleClick() {
 
 bool CControl::checkResetToDefault(CDrawContext* context, long buttons) {
   if (buttons != kResetToDefaultButtons) return false;
-  const HandlerScope handling(this);
-  beginEdit();
-  if (handling.interrupted()) return true;
-  value = getDefaultValue();
-  if (!notifyIfDirty(context)) return true;
-  endEdit();
+  changeInGesture(
+      context, [this] { value = getDefaultValue(); }, CTell::kIfDirty);
   return true;
 }
 
@@ -135,6 +131,19 @@ bool CControl::idleTurn() {
   return !handling.interrupted();
 }
 
+bool CControl::tellAndEndEdit(CDrawContext* context, CTell tell) {
+  const HandlerScope handling(this);
+  if (tell == CTell::kAlwaysAfterRepaint && !idleTurn()) return false;
+  if (tell == CTell::kIfDirty) {
+    if (!notifyIfDirty(context)) return false;
+  } else if (listener) {
+    listener->valueChanged(context, this);
+    if (handling.interrupted()) return false;
+  }
+  endEdit();
+  return !handling.interrupted();
+}
+
 // --- stepping by keys and the wheel ---
 
 namespace {
@@ -142,13 +151,17 @@ namespace {
 constexpr float kFineStep = 0.1f;
 }  // namespace
 
-void CControl::notifyStepInGesture(CDrawContext* context) {
+void CControl::stepValue(CDrawContext* context, float change) {
+  const auto apply = [this, change] {
+    value += change;
+    clampValue();
+  };
+  // Tried on the value as it is, to know whether anyone will hear of it.
+  const float before = value;
+  apply();
   if (!listener || !isDirty()) return;
-  const HandlerScope handling(this);
-  beginEdit();
-  if (handling.interrupted()) return;
-  if (!notifyIfDirty(context)) return;
-  endEdit();
+  value = before;
+  changeInGesture(context, apply, CTell::kIfDirty);
 }
 
 long CControl::stepByArrowKey(const VstKeyCode& key) {
@@ -166,10 +179,8 @@ long CControl::stepByArrowKey(const VstKeyCode& key) {
       return -1;
   }
   if (key.modifier & MODIFIER_SHIFT) step *= kFineStep;
-  value += step * wheelIncrement;
-  clampValue();
   // Keys carry no draw context.
-  notifyStepInGesture(nullptr);
+  stepValue(nullptr, step * wheelIncrement);
   return 1;
 }
 
@@ -178,9 +189,7 @@ bool CControl::stepByWheel(CDrawContext* context, float distance) {
   const long buttons = context ? context->getMouseButtons() : 0;
   float change = distance * wheelIncrement;
   if (buttons & kModifierShift) change *= kFineStep;
-  value += change;
-  clampValue();
-  notifyStepInGesture(context);
+  stepValue(context, change);
   return true;
 }
 

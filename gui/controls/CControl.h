@@ -57,10 +57,19 @@
 //     endEdit();
 //   }
 //
-// Key and wheel handlers follow the same pattern: a HandlerScope, then
-// beginEdit, notifyIfDirty and endEdit, leaving at once when interrupted.
+// A change made in one go (a button's click, a key, a wheel notch, the
+// Control+click reset) goes through changeInGesture: the gesture opens
+// first, then the value is set, then the listener hears of it, then the
+// gesture closes. Opening the gesture may move the keyboard focus, and a
+// text field that loses it commits its text, which may set this very
+// control's value (a knob and the dB field of the same parameter): a value
+// set before the opening would be overwritten, and the user's step lost.
+// An editor may count a parameter as the user's from the opening on (the
+// effect's editor does, against other threads' automation), which is why
+// the on/off button opens its gesture on the press, before the repaint that
+// follows its toggle.
 // Controls that step their value by wheelIncrement (knobs, sliders) hand
-// both to stepByArrowKey and stepByWheel, which follow it.
+// keys and the wheel to stepByArrowKey and stepByWheel, which follow it.
 // Film-strip controls choose their frame with filmStripFrame and find it in
 // their picture with filmStripFrameTopIn (FilmStrip.h), which never leave
 // the strip whatever the value; every control draws its pictures through
@@ -121,6 +130,12 @@ enum CMouseReset : bool { kNoResetToDefault = false, kResetWithControlClick = tr
 // menus), so that those offer modifier clicks of any button to the
 // listener; see mousePreamble.
 enum CLeftButtonTest : bool { kLeftButtonFirst = false, kLeftButtonAfterModifiers = true };
+
+// Who hears of a change made in one go (changeInGesture), and when: the
+// listener by the notification rule (kIfDirty); the listener in any case
+// (kAlways); or the listener in any case once the frame's idle step has
+// repainted the control (kAlwaysAfterRepaint).
+enum class CTell { kIfDirty, kAlways, kAlwaysAfterRepaint };
 
 class CControl : public CView {
  public:
@@ -246,17 +261,24 @@ class CControl : public CView {
   // control out of its frame.
   bool idleTurn();
 
+  // A change made in one go: beginEdit, then change() sets the value, then
+  // the listener hears of it as tell says, then endEdit. The gesture opens
+  // whatever change does. False when the host took the control out of its
+  // frame on the way; the handler then returns at once.
+  template <typename Change>
+  bool changeInGesture(CDrawContext* context, Change change, CTell tell);
+
   // The arrow keys of a stepping control: up and right add wheelIncrement,
   // left and down take it away, a tenth of it with MODIFIER_SHIFT; then
-  // clampValue, and a change that shows (isDirty, a listener set) is told
+  // clampValue. A step that shows (isDirty, a listener set) is made and told
   // with no context inside one edit gesture. 1 for the four arrows; -1 for
   // any other key, which changes nothing. The mouseEnabled flag does not
   // count for keys.
   long stepByArrowKey(const VstKeyCode& key);
   // The wheel of a stepping control: false with the mouse disabled,
   // nothing done. Otherwise value += distance x wheelIncrement, a tenth of
-  // it while the context reports Shift; clampValue; a change that shows is
-  // told with context inside one edit gesture; true.
+  // it while the context reports Shift; clampValue; a step that shows is
+  // made and told with context inside one edit gesture; true.
   bool stepByWheel(CDrawContext* context, float distance);
 
   CControlListener* listener;
@@ -272,15 +294,28 @@ class CControl : public CView {
   CPoint backgroundOffset;
 
  private:
-  // After a step by a key or the wheel: beginEdit, the notification rule,
-  // endEdit, when the value changed and a listener is set; nothing at all
-  // otherwise. Leaves at once when the host closed the editor on the way.
-  void notifyStepInGesture(CDrawContext* context);
+  // The second half of changeInGesture, after the change: the listener as
+  // tell says, then endEdit.
+  bool tellAndEndEdit(CDrawContext* context, CTell tell);
+  // value += change, clamped. A step that shows is made inside a gesture
+  // (changeInGesture), from the value that the gesture's opening leaves;
+  // one that does not (at an end, or too small to draw differently) is made
+  // without a gesture, as nobody is told of it.
+  void stepValue(CDrawContext* context, float change);
 
   // lastClickTime holds a click that may start a double click. Kept apart
   // from the tick value, which may be 0 or negative.
   bool hasPreviousClick = false;
 };
+
+template <typename Change>
+bool CControl::changeInGesture(CDrawContext* context, Change change, CTell tell) {
+  const HandlerScope handling(this);
+  beginEdit();
+  if (handling.interrupted()) return false;
+  change();
+  return tellAndEndEdit(context, tell);
+}
 
 // The system's double-click time in milliseconds (CControl_win.cpp).
 uint32_t platformDoubleClickTime();

@@ -28,19 +28,21 @@ void COnOffButton::mouse(CDrawContext* context, CPoint& /*where*/, long buttons)
   const HandlerScope handling(this);
   if (!mousePreamble(context, buttons, kNoResetToDefault)) return;
   // Truncated as a float: no integer conversion sees NaN or a huge value.
-  value = std::trunc(value) == 0.0f ? 1.0f : 0.0f;
-  if (listener && style == kNotifyBeforeIdle && !tell(context, handling)) return;
-  if (!idleTurn()) return;
-  if (listener && style == kNotifyAfterIdle) tell(context, handling);
-}
-
-bool COnOffButton::tell(CDrawContext* context, const HandlerScope& handling) {
-  beginEdit();
-  if (handling.interrupted()) return false;
-  listener->valueChanged(context, this);
-  if (handling.interrupted()) return false;
-  endEdit();
-  return !handling.interrupted();
+  const auto toggle = [this] { value = std::trunc(value) == 0.0f ? 1.0f : 0.0f; };
+  if (!listener || (style != kNotifyAfterIdle && style != kNotifyBeforeIdle)) {
+    // Nobody to tell: no gesture either.
+    toggle();
+    idleTurn();
+    return;
+  }
+  // The gesture opens on the press, before the toggle and the repaint, so
+  // that the idle step of the repaint finds the button's parameter held by
+  // the user and does not set it back to what another thread automated.
+  if (style == kNotifyAfterIdle) {
+    changeInGesture(context, toggle, CTell::kAlwaysAfterRepaint);
+  } else if (changeInGesture(context, toggle, CTell::kAlways)) {
+    idleTurn();
+  }
 }
 
 }  // namespace VSTGUI

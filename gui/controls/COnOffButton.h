@@ -6,10 +6,11 @@
 // holds from the half's top and the rest of it keeps what lies under it.
 //
 // The press repaints at once through the frame's idle step; the listener
-// hears of the toggle, inside its own edit gesture, after that repaint
-// (kNotifyAfterIdle), before it (kNotifyBeforeIdle), or, for any other
-// style, not at all. It hears of every toggle: the button does not ask
-// isDirty first.
+// hears of the toggle after that repaint (kNotifyAfterIdle), before it
+// (kNotifyBeforeIdle), or, for any other style, not at all. It hears of
+// every toggle: the button does not ask isDirty first. A button that tells
+// its listener opens the edit gesture on the press, before it toggles, and
+// closes it once the listener has heard (also across the repaint).
 //
 // Portable: no platform headers.
 #pragma once
@@ -43,11 +44,6 @@ class COnOffButton : public CControl {
 
  protected:
   int32_t style;
-
- private:
-  // beginEdit, valueChanged, endEdit; false when the host took the button
-  // out of its frame on the way.
-  bool tell(CDrawContext* context, const HandlerScope& handling);
 };
 
 }  // namespace VSTGUI

@@ -68,9 +68,11 @@ void CRockerSwitch::mouse(CDrawContext* context, CPoint& where, long buttons) {
 bool CRockerSwitch::onWheel(CDrawContext* context, const CPoint& /*where*/, float distance) {
   if (!mouseEnabled) return false;
   const HandlerScope handling(this);
-  value = distance > 0.0f ? -1.0f : 1.0f;
+  // Pushed once the gesture is open: opening it may commit a text field
+  // whose listener sets this switch (see CControl.h).
   beginEdit();
   if (handling.interrupted()) return true;
+  value = distance > 0.0f ? -1.0f : 1.0f;
   if (!notifyIfDirty(context)) return true;
   value = 0.0f;
   if (listener) {

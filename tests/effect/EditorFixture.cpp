@@ -23,7 +23,7 @@ HostWindow& sharedHost() {
 }
 
 void drawField(CDrawContext& context, const CRect& rect, const char* text) {
-  CTextEdit* field = new CTextEdit(rect, nullptr, 0, text, nullptr, 1);
+  CTextEdit* field = new CTextEdit(rect, nullptr, 0, text);
   field->setFont(kFontSmall);
   field->setFontColor(kGreenCColor);
   field->setBackColor(kBlackCColor);

@@ -1,12 +1,16 @@
 // Tarvel's editor under real mouse and keyboard input (SendInput from a
 // second thread): a knob drag, typed dB values, clicks on the switches and
 // the mode button, and a host that closes the editor, or the whole effect,
-// from its callbacks in the middle of a drag or a commit.
+// from its callbacks in the middle of a drag or a commit. Also input that
+// meets the host's hand: automation from another thread just before a
+// click, the wheel while a dB field is open, and a host that opens the
+// editor again while it closes.
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <cmath>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "EditorFixture.h"
@@ -25,12 +29,17 @@ const int kFieldX = 170, kFieldY = 36;
 
 class EditorInputTest : public EditorTest {
  protected:
-  // The last automated value of parameter 0, NaN before any.
-  float lastAutomation() const {
-    float value = std::nanf("");
+  // The values the host heard as automation of index, in order.
+  std::vector<float> automation(VstInt32 index = 0) const {
+    std::vector<float> values;
     for (const PluginHost::Call& call : host.calls())
-      if (call.opcode == audioMasterAutomate && call.index == 0) value = call.opt;
-    return value;
+      if (call.opcode == audioMasterAutomate && call.index == index) values.push_back(call.opt);
+    return values;
+  }
+  // The last of them, NaN before any.
+  float lastAutomation(VstInt32 index = 0) const {
+    const std::vector<float> values = automation(index);
+    return values.empty() ? std::nanf("") : values.back();
   }
 
   // A drag on the middle knob from its top to its 3 o'clock point.
@@ -228,6 +237,105 @@ TEST_F(EditorInputTest, QuickClicksCountAsClicks) {
   shows.middleFrame = 45;
   shows.middleText = "6.0 dB";
   EXPECT_EQ(differenceFrom(shows), "");
+}
+
+// The host's automation thread writes a path switch's value again (as
+// playback does, value after value) just before the user clicks that
+// switch. The click repaints through the editor's idle step, which shows
+// what other threads changed; the switch is the user's from the press on,
+// so the click stands: the host hears the toggled value, and the switch
+// shows it.
+TEST_F(EditorInputTest, AClickOnASwitchStandsAgainstAnotherThreadsAutomation) {
+  const struct {
+    const char* name;
+    int x;
+    VstInt32 index;
+  } switches[] = {{"middle switch", 217, 2}, {"side switch", 425, 3}};
+  ASSERT_EQ(openEditor(), 1);
+  for (const auto& on : switches) {
+    SCOPED_TRACE(on.name);
+    host.clearCalls();
+    ASSERT_TRUE(InputDriver()
+                    .moveTo(screen(on.x, 34))
+                    // The idle step runs at most every 100 ms: the click's is due.
+                    .pause(150)
+                    .waitUntil([&] {
+                      host.setParameter(on.index, 1.0f);  // the driver's thread
+                      return true;
+                    })
+                    .click()
+                    .waitUntil([&] { return calls(audioMasterEndEdit) > 0; })
+                    .run());
+    const std::string index = std::to_string(on.index);
+    EXPECT_EQ(gestures(), "b" + index + " a" + index + " e" + index);
+    EXPECT_EQ(lastAutomation(on.index), 0.0f);
+    EXPECT_EQ(host.getParameter(on.index), 0.0f);
+  }
+  idle();
+  EditorShows shows;
+  shows.midOn = shows.sideOn = false;
+  EXPECT_EQ(differenceFrom(shows), "");
+}
+
+// The middle field is open with 6 typed, not yet entered, when the wheel
+// turns on the middle knob: the knob's gesture takes the focus, the field
+// commits 6 dB, and the wheel's notch steps on from there.
+TEST_F(EditorInputTest, AWheelTurnOnTheKnobStepsFromWhatItsOpenFieldCommits) {
+  ASSERT_EQ(openEditor(), 1);
+  host.clearCalls();
+  InputDriver input;
+  type(input, "6").moveTo(screen(kKnobX, kKnobY)).wheel(1).waitUntil([&] { return calls(audioMasterEndEdit) > 1; });
+  ASSERT_TRUE(input.run());
+  EXPECT_EQ(gestures(), "b0 a0 e0 b0 a0 e0");
+  const std::vector<float> values = automation();
+  ASSERT_EQ(values.size(), 2u);
+  EXPECT_NEAR(values[0], 0.7653f, 1e-4);
+  EXPECT_NEAR(values[1], values[0] + 0.1f, 1e-6);
+  EXPECT_EQ(host.getParameter(0), values[1]);
+  idle();
+  EditorShows shows;
+  shows.middleFrame = static_cast<int>(values[1] * 60);
+  const std::string text = host.text(effGetParamDisplay, 0);
+  shows.middleText = text.c_str();
+  EXPECT_EQ(differenceFrom(shows), "");
+}
+
+// Closing the editor while the middle field is open ends the field's
+// gesture, and a host may open the editor again from that very call; the
+// close may also be the one that a second open makes. Either way one editor
+// shows, and it is whole: it shows the host's changes, made on this thread
+// and on another, at the next idle.
+TEST_F(EditorInputTest, AnEditorOpenedAgainFromItsOwnCloseIsWhole) {
+  const struct {
+    const char* name;
+    VstInt32 opcode;
+  } closes[] = {{"closed", effEditClose}, {"opened again", effEditOpen}};
+  for (const auto& c : closes) {
+    SCOPED_TRACE(c.name);
+    ASSERT_EQ(openEditor(), 1);
+    host.clearCalls();
+    InputDriver input;
+    ASSERT_TRUE(type(input, "6").run());
+    std::atomic<bool> armed{true};
+    host.onCall = [&](const PluginHost::Call& call, void*) -> VstIntPtr {
+      if (call.opcode == audioMasterEndEdit && armed.exchange(false)) host.dispatch(effEditOpen, 0, 0, hostWindow());
+      return 0;
+    };
+    host.dispatch(c.opcode, 0, 0, hostWindow());
+    host.onCall = nullptr;
+    EXPECT_FALSE(armed) << "the close ended the field's gesture";
+    pumpMessages();
+    EXPECT_EQ(editorWindows(), 1);
+    host.setParameter(0, 0.75f);
+    std::thread([&] { host.setParameter(4, 1.0f); }).join();
+    idle();
+    EditorShows shows;
+    shows.middleFrame = 45, shows.middleText = "5.5 dB", shows.decoder = true;
+    EXPECT_EQ(differenceFrom(shows), "");
+    host.dispatch(effEditClose);
+    host.setParameter(0, 0.5f);
+    host.setParameter(4, 0.0f);
+  }
 }
 
 // The host closes the editor, or the effect, from one of its callbacks while

@@ -14,6 +14,7 @@
 #include "CControl.h"
 #include "CDrawContext.h"
 #include "CKnob.h"
+#include "CRockerSwitch.h"
 #include "CSlider.h"
 #include "FilmStrip.h"
 #include "RecordingListener.h"
@@ -398,6 +399,72 @@ TEST_F(ControlTest, KnobsAndSlidersStepByArrowKeysAndTheWheel) {
       else
         stepping->forget();
     }
+  }
+}
+
+// A view that, losing the keyboard focus, sets another control's value: as
+// a text field does whose commit reaches the editor, which sets every
+// control of the parameter (a knob and its dB field).
+class CommittingView : public CView {
+ public:
+  CommittingView(CControl* target, float committed)
+      : CView(CRect(0, 40, 10, 50)), target(target), committed(committed) {}
+  void draw(CDrawContext*) override {}
+  void looseFocus(CDrawContext*) override { target->setValue(committed); }
+
+ private:
+  CControl* target;
+  float committed;
+};
+
+// A change made in one go opens its gesture first, which takes the focus
+// from a field that then commits into this very control; the change applies
+// to the committed value, and the listener hears the changed one. Set
+// before the opening, it would be overwritten by the commit and lost.
+TEST_F(ControlTest, AChangeAppliesToTheValueThatOpeningItsGestureLeaves) {
+  enum Input { kWheel, kKey, kReset, kRockerWheel };
+  struct Case {
+    const char* name;
+    Input input;
+    std::vector<float> heard;
+  } cases[] = {
+      {"a wheel notch up", kWheel, {0.8f}},
+      {"an arrow down", kKey, {0.6f}},
+      {"Control+click: the default in any case", kReset, {0.5f}},
+      {"the rocker pushed by the wheel, then back at rest", kRockerWheel, {-1.0f, 0.0f}},
+  };
+  CKnob* knob = new CKnob(CRect(40, 0, 80, 40), &listener, 7, nullptr, nullptr);
+  frame->addView(knob);
+  CRockerSwitch* rocker = new CRockerSwitch(CRect(80, 0, 100, 20), &listener, 7, 20, nullptr, CPoint(0, 0), 0);
+  frame->addView(rocker);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CControl* const target = c.input == kRockerWheel ? static_cast<CControl*>(rocker) : knob;
+    CommittingView* field = new CommittingView(target, 0.7f);
+    frame->addView(field);
+    frame->setFocusView(field);
+    target->setValue(0.2f);
+    target->setDirty(false);
+    listener.values.clear();
+    frame->edits.clear();
+    VstKeyCode down{0, VKEY_DOWN, 0};
+    switch (c.input) {
+      case kWheel:
+      case kRockerWheel:
+        target->onWheel(context, CPoint(60, 20), 1.0f);
+        break;
+      case kKey:
+        target->onKeyDown(down);
+        break;
+      case kReset:
+        target->checkResetToDefault(context, kResetToDefaultButtons);
+        break;
+    }
+    ASSERT_EQ(listener.values.size(), c.heard.size());
+    for (size_t i = 0; i < c.heard.size(); ++i) EXPECT_NEAR(listener.values[i], c.heard[i], 1e-6) << i;
+    EXPECT_NEAR(target->getValue(), c.heard.back(), 1e-6);
+    EXPECT_EQ(frame->edits, "b7;e7;");
+    frame->removeView(field, true);
   }
 }
 

@@ -40,7 +40,8 @@ class OnOffButtonTest : public ::testing::Test {
     button = new COnOffButton(CRect(0, 0, 10, 10), &listener, kTag, halves);
     frame->addView(button);
     frame->idleHook = [this] {
-      events += "idle;";
+      // The gestures opened and closed so far, in brackets.
+      events += "idle[" + frame->edits + "];";
       if (button->isDirty()) {
         button->draw(context);
         events += "painted " + std::to_string(button->getValue()).substr(0, 3) + ";";
@@ -93,16 +94,18 @@ TEST_F(OnOffButtonTest, AClickTogglesByTheValueTruncatedTowardZero) {
   }
 }
 
+// The gesture opens on the press, before the toggle's repaint: while it
+// runs, the editor holds the button's parameter for the user.
 TEST_F(OnOffButtonTest, TheStyleDecidesWhetherTheListenerHearsBeforeOrAfterTheRepaint) {
   struct Case {
     int32_t style;
     const char* events;
     const char* edits;
   } cases[] = {
-      {kNotifyAfterIdle, "idle;painted 1.0;heard 1.0;", "b6;e6;"},
-      {kNotifyBeforeIdle, "heard 1.0;idle;painted 1.0;", "b6;e6;"},
-      {2, "idle;painted 1.0;", ""},
-      {-1, "idle;painted 1.0;", ""},
+      {kNotifyAfterIdle, "idle[b6;];painted 1.0;heard 1.0;", "b6;e6;"},
+      {kNotifyBeforeIdle, "heard 1.0;idle[b6;e6;];painted 1.0;", "b6;e6;"},
+      {2, "idle[];painted 1.0;", ""},
+      {-1, "idle[];painted 1.0;", ""},
   };
   for (const Case& c : cases) {
     button->setStyle(c.style);
@@ -205,14 +208,14 @@ TEST(OnOffButtonInput, ARealClickTogglesAndShowsTheOtherHalf) {
 
 // A host may answer the idle step of the click by closing the editor or the
 // whole effect. The button outlives its own handler and does not tell a
-// listener that may be gone; a gesture opened before the idle step was
-// already closed.
+// listener that may be gone; the gesture, open since the press, ends once
+// (the frame ends it as it goes, or the button did before the idle step).
 TEST(OnOffButtonLife, TheHostClosesTheEditorFromTheIdleStepOfAClick) {
   struct Case {
     const char* name;
     int32_t style;
     bool closesEffect;
-    int gestures;
+    int automated;
   } cases[] = {
       {"told after the idle: editor closed", kNotifyAfterIdle, false, 0},
       {"told after the idle: effect closed", kNotifyAfterIdle, true, 0},
@@ -236,9 +239,9 @@ TEST(OnOffButtonLife, TheHostClosesTheEditorFromTheIdleStepOfAClick) {
     EXPECT_TRUE(life.destroyed);
     EXPECT_FALSE(life.destroyedWhileHandling);
     EXPECT_FALSE(IsWindow(session.frameWindow()));
-    EXPECT_EQ(session.calls(audioMasterBeginEdit, kTag), c.gestures);
-    EXPECT_EQ(session.calls(audioMasterAutomate, kTag), c.gestures);
-    EXPECT_EQ(session.calls(audioMasterEndEdit, kTag), c.gestures);
+    EXPECT_EQ(session.calls(audioMasterBeginEdit, kTag), 1);
+    EXPECT_EQ(session.calls(audioMasterAutomate, kTag), c.automated);
+    EXPECT_EQ(session.calls(audioMasterEndEdit, kTag), 1);
   }
   halves->forget();
 }
