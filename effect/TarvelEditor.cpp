@@ -1,5 +1,6 @@
 #include "TarvelEditor.h"
 
+#include <initializer_list>
 #include <new>
 
 #include "CBitmap.h"
@@ -39,7 +40,15 @@ void setUpTextField(CTextEdit* field, float value) {
 AEffGUIEditor* createTarvelEditor(AudioEffect* effect) { return new (std::nothrow) TarvelEditor(effect); }
 
 TarvelEditor::TarvelEditor(AudioEffect* effect) : AEffGUIEditor(effect) {
-  backgroundBitmap = new CBitmap(kBackgroundBitmapId);
+  // Every picture now, from the module's shared ones (decoded only by the
+  // first instance), and kept until the end: opening the editor then
+  // decodes nothing, and what an instance makes it has from its start to
+  // its end, as a host's leak count of an open and close expects.
+  backgroundBitmap = new CBitmap(kBackgroundBitmapId, kSharedPicture);
+  knobBitmap = new CBitmap(kKnobBitmapId, kSharedPicture);
+  enableBitmap = new CBitmap(kEnableButtonBitmapId, kSharedPicture);
+  modeBitmap = new CBitmap(kModeButtonBitmapId, kSharedPicture);
+  pictureBitmap = new CBitmap(kModePictureBitmapId, kSharedPicture);
   rect.top = 0;
   rect.left = 0;
   rect.bottom = static_cast<int16_t>(backgroundBitmap->getHeight());
@@ -51,8 +60,10 @@ TarvelEditor::~TarvelEditor() {
   // goes now, while this listener is whole, so that a control or an open
   // text field that reports on its way out reaches a complete editor.
   close();
-  if (backgroundBitmap) backgroundBitmap->forget();
-  backgroundBitmap = nullptr;
+  for (CBitmap** bitmap : {&pictureBitmap, &modeBitmap, &enableBitmap, &knobBitmap, &backgroundBitmap}) {
+    if (*bitmap) (*bitmap)->forget();
+    *bitmap = nullptr;
+  }
 }
 
 VstInt32 TarvelEditor::parameterOfTag(long tag) {
@@ -91,7 +102,6 @@ bool TarvelEditor::open(void* ptr) {
     return false;
   }
 
-  CBitmap* knobBitmap = new CBitmap(kKnobBitmapId);
   middleKnob = new CAnimKnob(CRect(64, 0, 144, 80), this, kTagMiddleKnob, kKnobFrames, kKnobFrameHeight, knobBitmap,
                              CPoint(0, 0));
   middleKnob->setValue(effect->getParameter(kMiddle));
@@ -108,7 +118,6 @@ bool TarvelEditor::open(void* ptr) {
   setUpTextField(sideText, effect->getParameter(kSide));
   built->addView(sideText);
 
-  CBitmap* enableBitmap = new CBitmap(kEnableButtonBitmapId);
   midEnableButton = new COnOffButton(CRect(196, 13, 238, 55), this, kTagMidEnable, enableBitmap, kNotifyAfterIdle);
   midEnableButton->setValue(effect->getParameter(kMidEnable));
   built->addView(midEnableButton);
@@ -116,21 +125,13 @@ bool TarvelEditor::open(void* ptr) {
   sideEnableButton->setValue(effect->getParameter(kSideEnable));
   built->addView(sideEnableButton);
 
-  CBitmap* modeBitmap = new CBitmap(kModeButtonBitmapId);
   modeButton = new COnOffButton(CRect(483, 13, 525, 55), this, kTagMode, modeBitmap, kNotifyAfterIdle);
   modeButton->setValue(effect->getParameter(kMode));
   built->addView(modeButton);
 
-  CBitmap* pictureBitmap = new CBitmap(kModePictureBitmapId);
   modePicture = new CMovieBitmap(CRect(530, 8, 664, 64), nullptr, 0, pictureBitmap, CPoint(0, 0));
   modePicture->setValue(effect->getParameter(kMode));
   built->addView(modePicture);
-
-  // Each control holds its own reference to its picture.
-  pictureBitmap->forget();
-  modeBitmap->forget();
-  enableBitmap->forget();
-  knobBitmap->forget();
 
   built->setBackground(backgroundBitmap);
   // Set last: until now the editor counts as closed for setParameter and

@@ -15,13 +15,15 @@
 //
 // Life (the host's user-interface thread; setParameter from any thread,
 // see there):
-//   1. Built by the effect: loads the background, whose size is the
-//      editor's rectangle (effEditGetRect answers 752 x 80 from now on).
+//   1. Built by the effect: takes its pictures, shared with every other
+//      instance in the process; the background's size is the editor's
+//      rectangle (effEditGetRect answers 752 x 80 from now on).
 //   2. open builds the frame and the controls from the effect's current
 //      values; false, keeping nothing, when no window could be made in the
 //      host's window. An open editor asked to open again closes first.
 //   3. close destroys the frame and every control; a later open starts
-//      anew. A close without an open does nothing.
+//      anew, with the pictures it kept. A close without an open does
+//      nothing.
 //   4. Destroyed by the effect at effClose; a frame still open then goes
 //      first, while the listener that its controls call is still whole.
 #pragma once
@@ -101,7 +103,13 @@ class TarvelEditor : public AEffGUIEditor, public VSTGUI::CControlListener {
   std::atomic<uint32_t> changedElsewhere{0};
   // One bit per parameter whose edit gesture is open (user-interface thread).
   uint32_t editing = 0;
+  // The pictures, held from construction to destruction; the controls of
+  // each open take references of their own.
   VSTGUI::CBitmap* backgroundBitmap = nullptr;
+  VSTGUI::CBitmap* knobBitmap = nullptr;
+  VSTGUI::CBitmap* enableBitmap = nullptr;
+  VSTGUI::CBitmap* modeBitmap = nullptr;
+  VSTGUI::CBitmap* pictureBitmap = nullptr;
   VSTGUI::CAnimKnob* middleKnob = nullptr;
   VSTGUI::CAnimKnob* sideKnob = nullptr;
   VSTGUI::COnOffButton* midEnableButton = nullptr;
