@@ -40,10 +40,12 @@ void setUpTextField(CTextEdit* field, float value) {
 AEffGUIEditor* createTarvelEditor(AudioEffect* effect) { return new (std::nothrow) TarvelEditor(effect); }
 
 TarvelEditor::TarvelEditor(AudioEffect* effect) : AEffGUIEditor(effect) {
-  // Every picture now, from the module's shared ones (decoded only by the
-  // first instance), and kept until the end: opening the editor then
-  // decodes nothing, and what an instance makes it has from its start to
-  // its end, as a host's leak count of an open and close expects.
+  // Every picture is taken now, from the module's shared ones (only the
+  // first instance decodes them), and kept until the editor goes: opening
+  // then decodes nothing, and an open and a close leave the module holding
+  // what it held before, which is what hosts' leak checks count. The
+  // background's size is the editor's, which hosts ask before the first
+  // open.
   backgroundBitmap = new CBitmap(kBackgroundBitmapId, kSharedPicture);
   knobBitmap = new CBitmap(kKnobBitmapId, kSharedPicture);
   enableBitmap = new CBitmap(kEnableButtonBitmapId, kSharedPicture);

@@ -94,7 +94,7 @@ class CBitmap : public CReferenceCounter {
   void* getHandle() const { return handle; }
   // The platform bitmap for drawing in: a shared picture is first replaced
   // by a copy of this bitmap's own. Null without a picture or when the copy
-  // cannot be made.
+  // cannot be made. The picture is no longer taken to be opaque.
   void* getHandleToDrawIn();
   bool isLoaded() const { return handle != nullptr; }
   // True while the picture is the module's shared one.

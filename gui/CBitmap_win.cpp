@@ -278,6 +278,9 @@ void* CBitmap::getHandleToDrawIn() {
     sharedPicture.release();
     handle = copy;
   }
+  // What is drawn in it may be anything, transparent pixels included: from
+  // now on the picture is blended as it is.
+  opaque = false;
   return handle;
 }
 

@@ -252,6 +252,17 @@ TEST_F(SharedPictures, OpaquePicturesAreCopiedAtFullStrength) {
       bitmap.draw(&context, CRect(0, 0, width, 1), offset);
       EXPECT_EQ(surface.countOf(0x123456), width) << offset.h << "," << offset.v;
     }
+
+    // Drawn in, a picture may have clear pixels (GDI writes alpha 0): it is
+    // blended again, and the background shows through them.
+    {
+      TestSurface blank(1, 1);
+      CDrawContext screen(nullptr, blank.dc(), nullptr);
+      COffscreenContext inBitmap(&screen, &bitmap, true);
+      inBitmap.setPixel(CPoint(0, 0), kBlueCColor);
+    }
+    ASSERT_EQ(stored(bitmap)[0] >> 24, 0u) << "GDI wrote a clear pixel";
+    EXPECT_NE(drawn(bitmap, 0x000000)[0], drawn(bitmap, 0xFFFFFF)[0]);
   }
 }
 
