@@ -217,26 +217,26 @@ int editorBenchCommand(const Arguments& args) {
   Opening first, again;
   BaselineRun bestBaseline{1e300, 1e300};
   for (long long rep = 0; rep <= reps; ++rep) {
-    Clock::time_point t[7];
+    Clock::time_point start, built, opened, painted, reopening, reopened, repainted;
     {
-      t[0] = Clock::now();
+      start = Clock::now();
       PluginHost fresh;
       if (!fresh.create(module.entry())) return fail(fresh.error());
       if (!setUpEffect(fresh, EditorOptions(), error)) return fail(error);
-      t[1] = Clock::now();
-      if (const char* problem = openAndPaint(fresh, parent, t[2], t[3])) return fail(problem);
+      built = Clock::now();
+      if (const char* problem = openAndPaint(fresh, parent, opened, painted)) return fail(problem);
       fresh.dispatch(effEditClose);
       pumpMessages();
-      t[4] = Clock::now();
-      if (const char* problem = openAndPaint(fresh, parent, t[5], t[6])) return fail(problem);
+      reopening = Clock::now();
+      if (const char* problem = openAndPaint(fresh, parent, reopened, repainted)) return fail(problem);
       fresh.dispatch(effEditClose);
       fresh.close();
       pumpMessages();
     }
     const BaselineRun baseline = runBaseline(parent, width, height);
     if (rep == 0) continue;
-    first.keepIfBest(t[0], t[1], t[2], t[3]);
-    again.keepIfBest(t[4], t[4], t[5], t[6]);
+    first.keepIfBest(start, built, opened, painted);
+    again.keepIfBest(reopening, reopening, reopened, repainted);
     bestBaseline.total = std::min(bestBaseline.total, baseline.total);
     bestBaseline.creation = std::min(bestBaseline.creation, baseline.creation);
   }
