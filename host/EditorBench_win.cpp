@@ -72,6 +72,14 @@ bool paintOut(HWND window) {
   return false;
 }
 
+// Lets what the last step left behind happen (the window system's answers
+// to a window destroyed, the host window's repaint) before the next timed
+// step begins, so that no step pays for the one before it.
+void settle(HWND window) {
+  paintOut(window);
+  pumpMessages();
+}
+
 // The baseline: a child window that copies one bitmap of its size to
 // itself, made in the window's creation.
 struct BaselineChild {
@@ -113,6 +121,7 @@ BaselineRun runBaseline(HWND parent, int width, int height) {
   }();
   (void)registered;
   BaselineChild child;
+  settle(parent);
   const Clock::time_point t0 = Clock::now();
   HDC screen = GetDC(nullptr);
   child.bitmap = CreateCompatibleBitmap(screen, width, height);
@@ -219,6 +228,7 @@ int editorBenchCommand(const Arguments& args) {
   for (long long rep = 0; rep <= reps; ++rep) {
     Clock::time_point start, built, opened, painted, reopening, reopened, repainted;
     {
+      settle(parent);
       start = Clock::now();
       PluginHost fresh;
       if (!fresh.create(module.entry())) return fail(fresh.error());
@@ -226,7 +236,7 @@ int editorBenchCommand(const Arguments& args) {
       built = Clock::now();
       if (const char* problem = openAndPaint(fresh, parent, opened, painted)) return fail(problem);
       fresh.dispatch(effEditClose);
-      pumpMessages();
+      settle(parent);
       reopening = Clock::now();
       if (const char* problem = openAndPaint(fresh, parent, reopened, repainted)) return fail(problem);
       fresh.dispatch(effEditClose);
