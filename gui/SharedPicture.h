@@ -44,9 +44,8 @@ class SharedPicture {
   SharedPicture() = default;
   // [any thread] A share of the picture numbered resourceId (its low 16
   // bits) in the module (moduleInstance): the cached one, or else the
-  // resource decoded now. Holds nothing
-  // when the module has no such picture or it cannot be decoded; a later
-  // take tries again.
+  // resource decoded now. Holds nothing when the module has no such picture
+  // or it cannot be decoded; a later take tries again.
   static SharedPicture take(int32_t resourceId);
 
   ~SharedPicture() { release(); }
