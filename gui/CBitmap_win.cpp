@@ -308,17 +308,17 @@ void CBitmap::draw(CDrawContext* context, const CRect& rect, const CPoint& offse
   }
   if (!handle || !context) return;
   HDC dc = hdc(context);
-  ScopedMemoryDC image(dc);
-  ScopedSelectObject selectImage(image.get(), handle);
+  HDC image = static_cast<HDC>(context->getImageDeviceContext());
+  ScopedSelectObject selectImage(image, handle);
   const int x = rect.left + context->offset.h, y = rect.top + context->offset.v;
-  BitBlt(dc, x, y, rect.getWidth(), rect.getHeight(), image.get(), offset.h, offset.v, SRCCOPY);
+  BitBlt(dc, x, y, rect.getWidth(), rect.getHeight(), image, offset.h, offset.v, SRCCOPY);
 }
 
 void CBitmap::drawAlphaBlend(CDrawContext* context, const CRect& rect, const CPoint& offset, uint8_t alpha) {
   if (!handle || !context || !alphaBlendFunction) return;
   HDC dc = hdc(context);
-  ScopedMemoryDC image(dc);
-  ScopedSelectObject selectImage(image.get(), handle);
+  HDC image = static_cast<HDC>(context->getImageDeviceContext());
+  ScopedSelectObject selectImage(image, handle);
   const BLENDFUNCTION blend = {AC_SRC_OVER, 0, alpha, static_cast<BYTE>(noAlphaChannel ? 0 : AC_SRC_ALPHA)};
   const int x = rect.left + context->offset.h, y = rect.top + context->offset.v;
   const int w = rect.getWidth(), h = rect.getHeight();
@@ -330,19 +330,19 @@ void CBitmap::drawAlphaBlend(CDrawContext* context, const CRect& rect, const CPo
   const bool insidePicture =
       w > 0 && h > 0 && offset.h >= 0 && offset.v >= 0 && offset.h + w <= width && offset.v + h <= height;
   if (opaque && alpha == 255 && insidePicture) {
-    BitBlt(dc, x, y, w, h, image.get(), offset.h, offset.v, SRCCOPY);
+    BitBlt(dc, x, y, w, h, image, offset.h, offset.v, SRCCOPY);
     return;
   }
   if (isWindows98()) {
     // Windows 98's AlphaBlend reads its source wrongly from inside a larger
     // bitmap; it gets the block in a bitmap of its own size.
-    ScopedMemoryDC block(image.get());
-    ScopedGdiObject<HBITMAP> blockBitmap(CreateCompatibleBitmap(image.get(), w, h));
+    ScopedMemoryDC block(image);
+    ScopedGdiObject<HBITMAP> blockBitmap(CreateCompatibleBitmap(image, w, h));
     ScopedSelectObject selectBlock(block.get(), blockBitmap.get());
-    BitBlt(block.get(), 0, 0, w, h, image.get(), offset.h, offset.v, SRCCOPY);
+    BitBlt(block.get(), 0, 0, w, h, image, offset.h, offset.v, SRCCOPY);
     alphaBlendFunction(dc, x, y, w, h, block.get(), 0, 0, w, h, blend);
   } else {
-    alphaBlendFunction(dc, x, y, w, h, image.get(), offset.h, offset.v, w, h, blend);
+    alphaBlendFunction(dc, x, y, w, h, image, offset.h, offset.v, w, h, blend);
   }
 }
 

@@ -194,6 +194,34 @@ TEST_F(SharedPictures, HoldersOnManyThreads) {
   EXPECT_TRUE(deleted(heldHandle)) << "nothing is left in the cache";
 }
 
+// A platform picture can be selected into one device context at a time:
+// every draw gives it back, so that the same picture draws in several
+// contexts that are alive at once (editors of two instances, a back buffer
+// and a window), by the same bitmap and by another that shares it.
+TEST_F(SharedPictures, OnePictureDrawsInContextsAliveAtOnce) {
+  CBitmap* first = new CBitmap(kRgba, kSharedPicture);
+  CBitmap* second = new CBitmap(kRgba, kSharedPicture);
+  const std::vector<uint32_t> picture = drawn(*first);
+  TestSurface one(4, 2), two(4, 2);
+  CDrawContext contextOne(nullptr, one.dc(), nullptr), contextTwo(nullptr, two.dc(), nullptr);
+  const struct {
+    CBitmap* bitmap;
+    CDrawContext* context;
+    TestSurface* surface;
+  } draws[] = {{first, &contextOne, &one},
+               {second, &contextTwo, &two},
+               {first, &contextTwo, &two},
+               {second, &contextOne, &one},
+               {first, &contextOne, &one}};
+  for (size_t d = 0; d < sizeof(draws) / sizeof(draws[0]); ++d) {
+    draws[d].surface->fill(0x336699);
+    draws[d].bitmap->draw(draws[d].context, CRect(0, 0, 4, 2));
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(draws[d].surface->pixel(i % 4, i / 4), picture[i]) << "draw " << d;
+  }
+  first->forget();
+  second->forget();
+}
+
 // Drawing in a bitmap changes that bitmap only: a shared picture is copied
 // before an off-screen context draws in it.
 TEST_F(SharedPictures, DrawingInASharedPictureCopiesItFirst) {
