@@ -44,44 +44,6 @@ const Placement kPanel[] = {
 };
 static_assert(sizeof(kPanel) / sizeof(kPanel[0]) == TarvelEditor::kControlCount, "one placement per control");
 
-// One picture of the module; null when memory ran out.
-CBitmap* loadPicture(int32_t id) { return new (std::nothrow) CBitmap(id); }
-
-// The pictures of one open: each loaded once, however many controls show
-// it, and let go of when the open ends; the controls keep their own
-// references.
-class OpenPictures {
- public:
-  OpenPictures() = default;
-  OpenPictures(const OpenPictures&) = delete;
-  OpenPictures& operator=(const OpenPictures&) = delete;
-  ~OpenPictures() {
-    for (const Loaded& one : loaded)
-      if (one.picture) one.picture->forget();
-  }
-  // Null for id 0; throws std::bad_alloc when memory runs out.
-  CBitmap* get(int32_t id) {
-    if (id == 0) return nullptr;
-    for (Loaded& one : loaded) {
-      if (one.picture && one.id == id) return one.picture;
-      if (one.picture) continue;
-      one.picture = loadPicture(id);
-      if (!one.picture) throw std::bad_alloc();
-      one.id = id;
-      return one.picture;
-    }
-    throw std::bad_alloc();  // more pictures than the panel has
-  }
-
- private:
-  struct Loaded {
-    int32_t id = 0;
-    CBitmap* picture = nullptr;
-  };
-  // The panel's four control pictures.
-  Loaded loaded[4];
-};
-
 // The creator's reference to a new control until the frame takes it over.
 class NewControl {
  public:
@@ -140,7 +102,9 @@ CControl* makeControl(const Placement& place, CControlListener* listener, CBitma
 bool createTarvelEditor(AudioEffect* effect) {
   TarvelEditor* editor = new (std::nothrow) TarvelEditor(effect);
   if (!editor) return false;
-  if (!editor->backgroundBitmap) {
+  bool complete = true;
+  for (CBitmap* picture : editor->pictures) complete = complete && picture;
+  if (!complete) {
     // Registered already: the effect must not keep, or later delete, an
     // editor that is deleted here.
     if (effect) effect->setEditor(nullptr);
@@ -151,7 +115,15 @@ bool createTarvelEditor(AudioEffect* effect) {
 }
 
 TarvelEditor::TarvelEditor(AudioEffect* effect) : AEffGUIEditor(effect) {
-  backgroundBitmap = loadPicture(kBackgroundBitmapId);
+  // Every picture is taken now, from the module's shared ones (only the
+  // first instance decodes them), and kept until the editor goes: opening
+  // then decodes nothing, and an open and a close leave the module holding
+  // what it held before, which is what hosts' leak checks count. The
+  // background's size is the editor's, which hosts ask before the first
+  // open.
+  for (int index = 0; index < kPictureCount; ++index)
+    pictures[index] = new (std::nothrow) CBitmap(kBackgroundBitmapId + index, kSharedPicture);
+  CBitmap* const backgroundBitmap = pictures[0];
   if (!backgroundBitmap) return;
   rect.top = 0;
   rect.left = 0;
@@ -164,8 +136,10 @@ TarvelEditor::~TarvelEditor() {
   // goes now, while this listener is whole, so that a control or an open
   // text field that reports on its way out reaches a complete editor.
   close();
-  if (backgroundBitmap) backgroundBitmap->forget();
-  backgroundBitmap = nullptr;
+  for (CBitmap*& picture : pictures) {
+    if (picture) picture->forget();
+    picture = nullptr;
+  }
 }
 
 VstInt32 TarvelEditor::parameterOfTag(long tag) {
@@ -209,6 +183,7 @@ bool TarvelEditor::open(void* ptr) {
 }
 
 CFrame* TarvelEditor::buildFrame(void* parent) {
+  CBitmap* const backgroundBitmap = picture(kBackgroundBitmapId);
   const CRect size(0, 0, backgroundBitmap->getWidth(), backgroundBitmap->getHeight());
   CFrame* built = new (std::nothrow) CFrame(size, parent, this);
   if (!built) return nullptr;
@@ -230,11 +205,15 @@ CFrame* TarvelEditor::buildFrame(void* parent) {
   return nullptr;
 }
 
+CBitmap* TarvelEditor::picture(int32_t id) const {
+  const int32_t index = id - kBackgroundBitmapId;
+  return index >= 0 && index < kPictureCount ? pictures[index] : nullptr;
+}
+
 void TarvelEditor::addControls(CFrame* built) {
-  OpenPictures pictures;
   for (int index = 0; index < kControlCount; ++index) {
     const Placement& place = kPanel[index];
-    NewControl control(makeControl(place, this, pictures.get(place.pictureId)));
+    NewControl control(makeControl(place, this, picture(place.pictureId)));
     control.get()->setValue(effect->getParameter(place.parameter));
     built->addView(control.get());
     controls[index] = control.handOver();

@@ -15,15 +15,17 @@
 //
 // Life (the host's user-interface thread; setParameter from any thread,
 // see there):
-//   1. Built by the effect (createTarvelEditor): loads the background, whose
-//      size is the editor's rectangle (effEditGetRect answers 752 x 80 from
-//      now on).
+//   1. Built by the effect (createTarvelEditor): takes its five pictures,
+//      shared with every other instance in the process, and keeps them to
+//      the end; the background's size is the editor's rectangle
+//      (effEditGetRect answers 752 x 80 from now on).
 //   2. open builds the frame and the controls from the effect's current
 //      values; false, keeping nothing, when no window could be made in the
 //      host's window or memory ran out. An open editor asked to open again
 //      closes first.
 //   3. close destroys the frame and every control; a later open starts
-//      anew. A close without an open does nothing. The host may open the
+//      anew, with the pictures it kept. A close without an open does
+//      nothing. The host may open the
 //      editor again from a callback that the frame's release makes (an
 //      open text field's gesture ends there); that open stands.
 //   4. Destroyed by the effect at effClose; a frame still open then goes
@@ -106,14 +108,18 @@ class TarvelEditor : public AEffGUIEditor, public VSTGUI::CControlListener {
   static VstInt32 parameterOfTag(long tag);
 
  private:
-  // Registers with the effect; then loads the background, which is null
-  // when memory ran out (createTarvelEditor then takes the editor back).
+  // Registers with the effect; then takes the pictures, any of which is
+  // null when memory ran out (createTarvelEditor then takes the editor
+  // back).
   explicit TarvelEditor(AudioEffect* effect);
   friend bool createTarvelEditor(AudioEffect* effect);
 
   // A frame in parent holding the controls, or null, with nothing kept, when
   // no window could be made there or memory ran out.
   VSTGUI::CFrame* buildFrame(void* parent);
+  // The picture numbered id (kBackgroundBitmapId to kModePictureBitmapId),
+  // or null for any other number.
+  VSTGUI::CBitmap* picture(int32_t id) const;
   // Builds the controls from the effect's values into built; throws
   // std::bad_alloc when memory runs out, with every control made so far
   // belonging to built.
@@ -129,7 +135,12 @@ class TarvelEditor : public AEffGUIEditor, public VSTGUI::CControlListener {
   // thread): a knob held, a field open, a switch from its press until its
   // click is told.
   uint32_t editing = 0;
-  VSTGUI::CBitmap* backgroundBitmap = nullptr;
+  // The pictures by number from kBackgroundBitmapId, held from
+  // construction to destruction (opening then decodes nothing, and an open
+  // and a close leave the module holding what it held before); the controls
+  // of each open take references of their own.
+  static constexpr int kPictureCount = kModePictureBitmapId - kBackgroundBitmapId + 1;
+  VSTGUI::CBitmap* pictures[kPictureCount] = {};
   // The controls while the editor is open, null otherwise; they belong to
   // the frame.
   VSTGUI::CControl* controls[kControlCount] = {};

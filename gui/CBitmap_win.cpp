@@ -13,6 +13,7 @@
 #include "GdiScope_win.h"
 #include "ModuleInstance.h"
 #include "PlatformState_win.h"
+#include "SharedPicture.h"
 
 namespace VSTGUI {
 
@@ -134,12 +135,15 @@ bool decodePng(const void* data, png_size_t size, PngImage* image) {
 }
 
 // Blending wants colour premultiplied by alpha. (c * a) >> 8 keeps the
-// picture's stored values exactly (an opaque 255 becomes 254).
-void premultiply(void* bits, png_uint_32 width, png_uint_32 height) {
+// picture's stored values exactly (an opaque 255 becomes 254). Answers
+// whether every pixel is opaque.
+bool premultiply(void* bits, png_uint_32 width, png_uint_32 height) {
   uint8_t* p = static_cast<uint8_t*>(bits);
   const uint64_t count = static_cast<uint64_t>(width) * height;
+  unsigned allAlpha = 255;
   for (uint64_t i = 0; i < count; ++i, p += 4) {
     const unsigned a = p[3];
+    allAlpha &= a;
     if (a == 0) {
       p[0] = p[1] = p[2] = 0;
     } else {
@@ -148,15 +152,92 @@ void premultiply(void* bits, png_uint_32 width, png_uint_32 height) {
       p[2] = static_cast<uint8_t>((p[2] * a) >> 8);
     }
   }
+  return allAlpha == 255;
+}
+
+// --- decoding the module's pictures ------------------------------------------
+
+// A PNG resource decoded completely, premultiplied; false, with nothing
+// kept, for a damaged one.
+bool decodePngPicture(const void* data, uint32_t size, DecodedPicture& picture) {
+  PngImage image;
+  if (!decodePng(data, size, &image)) {
+    if (image.bitmap) DeleteObject(image.bitmap);
+    return false;
+  }
+  picture.opaque = premultiply(image.bits, image.width, image.height);
+  picture.handle = image.bitmap;
+  picture.width = static_cast<int32_t>(image.width);
+  picture.height = static_cast<int32_t>(image.height);
+  picture.noAlphaChannel = false;
+  return true;
+}
+
+bool decodePlainPicture(int32_t id, DecodedPicture& picture) {
+  HBITMAP bitmap = LoadBitmapA(static_cast<HINSTANCE>(moduleInstance), resourceName(id));
+  if (!bitmap) return false;
+  BITMAP description;
+  if (!GetObjectA(bitmap, sizeof(description), &description)) {
+    DeleteObject(bitmap);
+    return false;
+  }
+  picture.handle = bitmap;
+  picture.width = description.bmWidth;
+  picture.height = description.bmHeight;
+  picture.noAlphaChannel = true;
+  return true;
+}
+
+// A copy of a picture that its holder may draw in: a DIB section of the same
+// format with the same bytes, or else the platform's copy of a plain bitmap.
+HBITMAP copyPicture(HBITMAP source) {
+  DIBSECTION dib = {};
+  if (GetObjectA(source, sizeof(dib), &dib) != static_cast<int>(sizeof(dib)) || !dib.dsBm.bmBits)
+    return static_cast<HBITMAP>(CopyImage(source, IMAGE_BITMAP, 0, 0, 0));
+  BITMAPINFO description = {};
+  description.bmiHeader = dib.dsBmih;
+  void* bits = nullptr;
+  HBITMAP copy = CreateDIBSection(nullptr, &description, DIB_RGB_COLORS, &bits, nullptr, 0);
+  if (!copy || !bits) {
+    if (copy) DeleteObject(copy);
+    return nullptr;
+  }
+  const size_t rows = static_cast<size_t>(dib.dsBm.bmHeight);
+  std::memcpy(bits, dib.dsBm.bmBits, rows * static_cast<size_t>(dib.dsBm.bmWidthBytes));
+  return copy;
 }
 
 }  // namespace
+
+bool decodeResourcePicture(int32_t id, DecodedPicture& picture) {
+  HMODULE module = static_cast<HMODULE>(moduleInstance);
+  if (HRSRC resource = FindResourceA(module, resourceName(id), "PNG")) {
+    const DWORD size = SizeofResource(module, resource);
+    HGLOBAL loaded = LoadResource(module, resource);
+    const void* data = loaded ? LockResource(loaded) : nullptr;
+    // A damaged picture is no picture: nothing half-decoded is kept.
+    if (data) return decodePngPicture(data, size, picture);
+  }
+  return decodePlainPicture(id, picture);
+}
+
+void deleteDecodedPicture(DecodedPicture& picture) {
+  if (picture.handle) DeleteObject(picture.handle);
+  picture.handle = nullptr;
+}
 
 // --- construction --------------------------------------------------------------
 
 CBitmap::CBitmap(int32_t resourceId) : resourceId(resourceId) {
   loadFromResource(resourceId);
   transparentColor = kTransparentCColor;
+}
+
+CBitmap::CBitmap(int32_t resourceId, SharedPictureTag) : resourceId(resourceId) {
+  sharedPicture = SharedPicture::take(resourceId);
+  // Like a bitmap whose own loading failed: no picture, no alpha.
+  noAlphaChannel = false;
+  if (sharedPicture) show(*sharedPicture.get());
 }
 
 CBitmap::CBitmap(CFrame& /*frame*/, int32_t width, int32_t height) : width(width), height(height) {
@@ -169,54 +250,47 @@ CBitmap::CBitmap() = default;
 CBitmap::~CBitmap() { dispose(); }
 
 void CBitmap::dispose() {
-  if (handle) DeleteObject(handle);
+  // A shared picture is the cache's to delete, when its last share goes.
+  if (sharedPicture)
+    sharedPicture.release();
+  else if (handle)
+    DeleteObject(handle);
   if (mask) DeleteObject(mask);
   handle = mask = nullptr;
   noAlphaChannel = false;
+  opaque = false;
   width = height = 0;
+}
+
+void CBitmap::show(const DecodedPicture& picture) {
+  handle = picture.handle;
+  width = picture.width;
+  height = picture.height;
+  noAlphaChannel = picture.noAlphaChannel;
+  opaque = picture.opaque;
+}
+
+void* CBitmap::getHandleToDrawIn() {
+  if (sharedPicture) {
+    HBITMAP copy = copyPicture(static_cast<HBITMAP>(handle));
+    if (!copy) return nullptr;
+    // The share goes back; the copy is this bitmap's own from now on.
+    sharedPicture.release();
+    handle = copy;
+  }
+  // What is drawn in it may be anything, transparent pixels included: from
+  // now on the picture is blended as it is.
+  opaque = false;
+  return handle;
 }
 
 // --- loading -------------------------------------------------------------------
 
 bool CBitmap::loadFromResource(int32_t id) {
   dispose();
-  HMODULE module = static_cast<HMODULE>(moduleInstance);
-  if (HRSRC resource = FindResourceA(module, resourceName(id), "PNG")) {
-    const DWORD size = SizeofResource(module, resource);
-    HGLOBAL loaded = LoadResource(module, resource);
-    const void* data = loaded ? LockResource(loaded) : nullptr;
-    if (data) return loadPng(data, size);
-  }
-  return loadPlainBitmap(id);
-}
-
-bool CBitmap::loadPng(const void* data, uint32_t size) {
-  PngImage image;
-  if (!decodePng(data, size, &image)) {
-    // A damaged picture is no picture: nothing half-decoded is kept.
-    if (image.bitmap) DeleteObject(image.bitmap);
-    return false;
-  }
-  premultiply(image.bits, image.width, image.height);
-  handle = image.bitmap;
-  width = static_cast<int32_t>(image.width);
-  height = static_cast<int32_t>(image.height);
-  noAlphaChannel = false;
-  return true;
-}
-
-bool CBitmap::loadPlainBitmap(int32_t id) {
-  HBITMAP bitmap = LoadBitmapA(static_cast<HINSTANCE>(moduleInstance), resourceName(id));
-  if (!bitmap) return false;
-  BITMAP description;
-  if (!GetObjectA(bitmap, sizeof(description), &description)) {
-    DeleteObject(bitmap);
-    return false;
-  }
-  handle = bitmap;
-  width = description.bmWidth;
-  height = description.bmHeight;
-  noAlphaChannel = true;
+  DecodedPicture picture;
+  if (!decodeResourcePicture(id, picture)) return false;
+  show(picture);
   return true;
 }
 
@@ -234,30 +308,41 @@ void CBitmap::draw(CDrawContext* context, const CRect& rect, const CPoint& offse
   }
   if (!handle || !context) return;
   HDC dc = hdc(context);
-  ScopedMemoryDC image(dc);
-  ScopedSelectObject selectImage(image.get(), handle);
+  HDC image = static_cast<HDC>(context->getImageDeviceContext());
+  ScopedSelectObject selectImage(image, handle);
   const int x = rect.left + context->offset.h, y = rect.top + context->offset.v;
-  BitBlt(dc, x, y, rect.getWidth(), rect.getHeight(), image.get(), offset.h, offset.v, SRCCOPY);
+  BitBlt(dc, x, y, rect.getWidth(), rect.getHeight(), image, offset.h, offset.v, SRCCOPY);
 }
 
 void CBitmap::drawAlphaBlend(CDrawContext* context, const CRect& rect, const CPoint& offset, uint8_t alpha) {
   if (!handle || !context || !alphaBlendFunction) return;
   HDC dc = hdc(context);
-  ScopedMemoryDC image(dc);
-  ScopedSelectObject selectImage(image.get(), handle);
+  HDC image = static_cast<HDC>(context->getImageDeviceContext());
+  ScopedSelectObject selectImage(image, handle);
   const BLENDFUNCTION blend = {AC_SRC_OVER, 0, alpha, static_cast<BYTE>(noAlphaChannel ? 0 : AC_SRC_ALPHA)};
   const int x = rect.left + context->offset.h, y = rect.top + context->offset.v;
   const int w = rect.getWidth(), h = rect.getHeight();
+  // Blending an opaque picture at full strength gives the picture itself,
+  // and a plain copy is many times faster (the background, as large as the
+  // editor, is drawn at every full paint). Only for a block inside the
+  // picture: blending draws nothing for any other, where a copy would
+  // invent pixels.
+  const bool insidePicture =
+      w > 0 && h > 0 && offset.h >= 0 && offset.v >= 0 && offset.h + w <= width && offset.v + h <= height;
+  if (opaque && alpha == 255 && insidePicture) {
+    BitBlt(dc, x, y, w, h, image, offset.h, offset.v, SRCCOPY);
+    return;
+  }
   if (isWindows98()) {
     // Windows 98's AlphaBlend reads its source wrongly from inside a larger
     // bitmap; it gets the block in a bitmap of its own size.
-    ScopedMemoryDC block(image.get());
-    ScopedGdiObject<HBITMAP> blockBitmap(CreateCompatibleBitmap(image.get(), w, h));
+    ScopedMemoryDC block(image);
+    ScopedGdiObject<HBITMAP> blockBitmap(CreateCompatibleBitmap(image, w, h));
     ScopedSelectObject selectBlock(block.get(), blockBitmap.get());
-    BitBlt(block.get(), 0, 0, w, h, image.get(), offset.h, offset.v, SRCCOPY);
+    BitBlt(block.get(), 0, 0, w, h, image, offset.h, offset.v, SRCCOPY);
     alphaBlendFunction(dc, x, y, w, h, block.get(), 0, 0, w, h, blend);
   } else {
-    alphaBlendFunction(dc, x, y, w, h, image.get(), offset.h, offset.v, w, h, blend);
+    alphaBlendFunction(dc, x, y, w, h, image, offset.h, offset.v, w, h, blend);
   }
 }
 

@@ -121,6 +121,14 @@ class CDrawContext : public CReferenceCounter {
   // colour. A null text draws nothing.
   void drawString(const char* text, const CRect& rect, int16_t opaque = 0, CTextAlign align = kAlignCenter);
 
+  // --- pictures ------------------------------------------------------------
+  // A memory device context compatible with this one, for a bitmap to
+  // select its picture into while it draws it here (each draw selects its
+  // picture and deselects it again). Made at the first use and deleted with
+  // the context, so that a paint of many pictures makes one. Null without a
+  // device context.
+  void* getImageDeviceContext();
+
   // --- mouse ---------------------------------------------------------------
   // The buttons and modifiers held at this moment (CButtonState bits).
   CButtonState getMouseButtons();
@@ -172,6 +180,7 @@ class CDrawContext : public CReferenceCounter {
   CColor fillColor;
   CLineStyle lineStyle = kLineDotted;
   CDrawMode drawMode = static_cast<CDrawMode>(3);
+  void* imageDeviceContext = nullptr;
   void* brush = nullptr;
   void* pen = nullptr;
   void* font = nullptr;

@@ -79,11 +79,17 @@ CDrawContext::CDrawContext(CFrame* frame, void* systemContext, void* window) : w
 }
 
 CDrawContext::~CDrawContext() {
+  if (imageDeviceContext) DeleteDC(hdc(imageDeviceContext));
   releaseDeviceContext();
   if (brush) DeleteObject(brush);
   if (pen) DeleteObject(pen);
   if (font) DeleteObject(font);
   if (ownDeviceContext) ReleaseDC(static_cast<HWND>(window), hdc(ownDeviceContext));
+}
+
+void* CDrawContext::getImageDeviceContext() {
+  if (!imageDeviceContext && deviceContext) imageDeviceContext = CreateCompatibleDC(hdc(deviceContext));
+  return imageDeviceContext;
 }
 
 void CDrawContext::takeOverDeviceContext(void* dc) {

@@ -24,7 +24,8 @@ class COffscreenContext : public CDrawContext {
  public:
   // A surface compatible with context's device context, for bitmap. With
   // drawInBitmap it draws into bitmap's own platform bitmap (which it never
-  // deletes; a bitmap must be given). Otherwise it makes a new surface of
+  // deletes; a bitmap must be given; a bitmap that shows the module's shared
+  // picture gets a copy of its own first). Otherwise it makes a new surface of
   // bitmap's size that starts as a copy of the picture, or without a bitmap a
   // 20 x 20 surface filled black except its left column and top row.
   COffscreenContext(CDrawContext* context, CBitmap* bitmap, bool drawInBitmap = false);

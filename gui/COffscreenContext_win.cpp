@@ -21,7 +21,8 @@ COffscreenContext::COffscreenContext(CDrawContext* context, CBitmap* bitmap, boo
   }
   HDC source = context ? hdc(context->getDeviceContext()) : nullptr;
   if (drawInBitmap && bitmap) {
-    window = bitmap->getHandle();
+    // Never the module's shared picture, which other bitmaps show as well.
+    window = bitmap->getHandleToDrawIn();
     openSurface(source, window);
     return;
   }

@@ -33,7 +33,8 @@ class CFrame;
 
 class AEffGUIEditor : public AEffEditor {
  public:
-  // Registers with the effect (setEditor) and sets up OLE for the thread.
+  // Registers with the effect (setEditor), sets up OLE for the thread and
+  // holds the platform's image library for the editor's life.
   explicit AEffGUIEditor(AudioEffect* effect);
   // A frame still open (a host that closed the effect without closing the
   // editor) goes with the editor, window and all.
@@ -104,4 +105,7 @@ class AEffGUIEditor : public AEffEditor {
   std::atomic<uint32_t> userInterfaceThread{0};
   // The constructor's OleInitialize succeeded and is undone by the destructor.
   bool oleInitialized = false;
+  // The image library that every frame loads for its blending, held from
+  // construction to destruction so that it stays loaded between opens.
+  void* imageLibrary = nullptr;
 };

@@ -33,6 +33,10 @@ AEffGUIEditor::AEffGUIEditor(AudioEffect* effect) : AEffEditor(effect) {
   // Balanced by the destructor only when it took, so that a thread whose COM
   // the host set up differently keeps its state.
   oleInitialized = SUCCEEDED(OleInitialize(nullptr));
+  // Each frame loads the image library and frees it when it goes; with the
+  // editor's own reference the library stays loaded between opens, where
+  // loading it anew would cost as much as the rest of an open.
+  imageLibrary = LoadLibraryA("msimg32.dll");
 }
 
 AEffGUIEditor::~AEffGUIEditor() {
@@ -41,6 +45,7 @@ AEffGUIEditor::~AEffGUIEditor() {
   // its window alive, tied to views whose editor is gone.
   releaseFrame();
   if (oleInitialized) OleUninitialize();
+  if (imageLibrary) FreeLibrary(static_cast<HMODULE>(imageLibrary));
 }
 
 void AEffGUIEditor::releaseFrame() {

@@ -11,13 +11,21 @@
 //                   ratio is the median of each run's pair, measured back
 //                   to back: the best times of the two may come from
 //                   moments when the machine ran at different speeds.
-//   open to paint   effEditOpen until nothing is left to paint, as a ratio
-//                   to a plain child window of the same size that copies
-//                   one bitmap of that size to itself when painted. Where
-//                   the time goes: the open call (which decodes the
-//                   pictures and makes the window), the first paint, the
-//                   decoding of each PNG picture of the module on its own,
-//                   and the creation of the baseline's window.
+//   first open      what a user waits for who adds the plug-in and opens
+//                   its editor: a new effect built (the only one in the
+//                   process, so nothing it needs is there yet) and set up,
+//                   then effEditOpen until nothing is left to paint.
+//   re-open         effEditOpen until nothing is left to paint, in an
+//                   effect whose editor was open before: what every later
+//                   opening costs. The goal for Tarvel is 3 times the
+//                   baseline at most.
+//
+// Both openings are given as ratios to the baseline: a plain child window of
+// the same size that copies one bitmap of that size to itself when painted.
+// Where the time goes: building the effect, the open call (which makes the
+// window and the controls), the first paint, the decoding of each PNG
+// picture of the module on its own, and the creation of the baseline's
+// window.
 //
 // Every figure is the best of several runs.
 #include <png.h>
@@ -39,6 +47,8 @@ const char* const kUsage = "usage: plughost bench --editor <plugin> [--reps N]\n
 const char* const kBaselineClass = "PlughostBaselineChild";
 // The repaint goal for Tarvel's idle step against a full repaint.
 const double kIdleRepaintGoal = 0.25;
+// The goal for Tarvel's re-open against the baseline.
+const double kReopenGoal = 3.0;
 
 typedef std::chrono::steady_clock Clock;
 
@@ -60,6 +70,14 @@ bool paintOut(HWND window) {
     Sleep(0);
   } while (GetTickCount() - start < 5000);
   return false;
+}
+
+// Lets what the last step left behind happen (the window system's answers
+// to a window destroyed, the host window's repaint) before the next timed
+// step begins, so that no step pays for the one before it.
+void settle(HWND window) {
+  paintOut(window);
+  pumpMessages();
 }
 
 // The baseline: a child window that copies one bitmap of its size to
@@ -103,6 +121,7 @@ BaselineRun runBaseline(HWND parent, int width, int height) {
   }();
   (void)registered;
   BaselineChild child;
+  settle(parent);
   const Clock::time_point t0 = Clock::now();
   HDC screen = GetDC(nullptr);
   child.bitmap = CreateCompatibleBitmap(screen, width, height);
@@ -152,6 +171,33 @@ bool decodePicture(HMODULE module, Picture& picture, std::vector<png_byte>& pixe
   return decoded;
 }
 
+// One opening, to its first complete paint: the best run's total and parts
+// (milliseconds).
+struct Opening {
+  double total = 1e300, build = 0, openCall = 0, firstPaint = 0;
+
+  void keepIfBest(Clock::time_point start, Clock::time_point built, Clock::time_point opened,
+                  Clock::time_point painted) {
+    if (milliseconds(start, painted) >= total) return;
+    total = milliseconds(start, painted);
+    build = milliseconds(start, built);
+    openCall = milliseconds(built, opened);
+    firstPaint = milliseconds(opened, painted);
+  }
+};
+
+// effEditOpen in parent, then messages until everything is painted; the
+// times after the open call and after the paint. Answers null, or what went
+// wrong.
+const char* openAndPaint(PluginHost& host, HWND parent, Clock::time_point& opened, Clock::time_point& painted) {
+  if (!host.dispatch(effEditOpen, 0, 0, parent)) return "the editor did not open";
+  opened = Clock::now();
+  if (!paintOut(parent)) return "the editor did not finish painting";
+  GdiFlush();
+  painted = Clock::now();
+  return nullptr;
+}
+
 }  // namespace
 
 int editorBenchCommand(const Arguments& args) {
@@ -159,37 +205,48 @@ int editorBenchCommand(const Arguments& args) {
   long long reps = 20;
   if (!parsePluginAndReps(args, "bench --editor", 1000, kUsage, path, reps)) return 2;
   PluginModule module;
-  PluginHost host;
-  if (!openPlugin(path, "bench --editor", module, host)) return 1;
   int width = 0, height = 0;
-  if (!editorSize(host, width, height)) return fail(path + " has no editor");
+  {
+    // Only asked for the editor's size: a first open below needs a process
+    // where no other effect of the module lives.
+    PluginHost probe;
+    if (!openPlugin(path, "bench --editor", module, probe)) return 1;
+    if (!editorSize(probe, width, height)) return fail(path + " has no editor");
+  }
   std::string error;
-  if (!setUpEffect(host, EditorOptions(), error)) return fail(error);
   EditorWindow window;
   if (!window.create(EditorWindow::kPlain, "plughost bench --editor", width, height))
     return fail("cannot make a window (is there a display?)");
   const HWND parent = window.handle();
 
-  // Open to first paint, and the baseline, alternately (the first round
-  // warms up).
-  double bestOpen = 1e300, openCall = 0, firstPaint = 0;
+  // Each round: a new effect (the only one, so that it finds nothing made
+  // before it), its first open, a re-open, then the baseline; rounds
+  // alternate so that all of them see the machine alike. The first round
+  // warms up.
+  Opening first, again;
   BaselineRun bestBaseline{1e300, 1e300};
   for (long long rep = 0; rep <= reps; ++rep) {
-    const Clock::time_point t0 = Clock::now();
-    if (!host.dispatch(effEditOpen, 0, 0, parent)) return fail("the editor did not open");
-    const Clock::time_point t1 = Clock::now();
-    if (!paintOut(parent)) return fail("the editor did not finish painting");
-    GdiFlush();
-    const Clock::time_point t2 = Clock::now();
-    host.dispatch(effEditClose);
-    pumpMessages();
+    Clock::time_point start, built, opened, painted, reopening, reopened, repainted;
+    {
+      settle(parent);
+      start = Clock::now();
+      PluginHost fresh;
+      if (!fresh.create(module.entry())) return fail(fresh.error());
+      if (!setUpEffect(fresh, EditorOptions(), error)) return fail(error);
+      built = Clock::now();
+      if (const char* problem = openAndPaint(fresh, parent, opened, painted)) return fail(problem);
+      fresh.dispatch(effEditClose);
+      settle(parent);
+      reopening = Clock::now();
+      if (const char* problem = openAndPaint(fresh, parent, reopened, repainted)) return fail(problem);
+      fresh.dispatch(effEditClose);
+      fresh.close();
+      pumpMessages();
+    }
     const BaselineRun baseline = runBaseline(parent, width, height);
     if (rep == 0) continue;
-    if (milliseconds(t0, t2) < bestOpen) {
-      bestOpen = milliseconds(t0, t2);
-      openCall = milliseconds(t0, t1);
-      firstPaint = milliseconds(t1, t2);
-    }
+    first.keepIfBest(start, built, opened, painted);
+    again.keepIfBest(reopening, reopening, reopened, repainted);
     bestBaseline.total = std::min(bestBaseline.total, baseline.total);
     bestBaseline.creation = std::min(bestBaseline.creation, baseline.creation);
   }
@@ -209,6 +266,9 @@ int editorBenchCommand(const Arguments& args) {
   }
 
   // Repaints, with the editor open and painted.
+  PluginHost host;
+  if (!host.create(module.entry())) return fail(host.error());
+  if (!setUpEffect(host, EditorOptions(), error)) return fail(error);
   if (!host.dispatch(effEditOpen, 0, 0, parent) || !paintOut(parent)) return fail("the editor did not open");
   const HWND editorWindow = GetWindow(parent, GW_CHILD);
   double full = 1e300, idle = 1e300;
@@ -239,10 +299,16 @@ int editorBenchCommand(const Arguments& args) {
   std::printf("%-44s %9.3f ms\n", "full repaint", full);
   std::printf("%-44s %9.3f ms   ratio to full repaint %.3f (median; goal <= %.2f)\n",
               "idle repaint after one change of parameter 0", idle, idleRatio, kIdleRepaintGoal);
-  std::printf("%-44s %9.3f ms   ratio to baseline %.2f\n", "editor open to its first complete paint", bestOpen,
-              bestOpen / bestBaseline.total);
-  std::printf("%-44s %9.3f ms\n", "  of which the effEditOpen call", openCall);
-  std::printf("%-44s %9.3f ms\n", "  of which the first paint", firstPaint);
+  const double reopenRatio = again.total / bestBaseline.total;
+  std::printf("%-44s %9.3f ms   ratio to baseline %.2f\n", "first open: new effect to its first paint", first.total,
+              first.total / bestBaseline.total);
+  std::printf("%-44s %9.3f ms\n", "  of which building the effect", first.build);
+  std::printf("%-44s %9.3f ms\n", "  of which the effEditOpen call", first.openCall);
+  std::printf("%-44s %9.3f ms\n", "  of which the first paint", first.firstPaint);
+  std::printf("%-44s %9.3f ms   ratio to baseline %.2f (goal <= %.0f)\n", "re-open: effEditOpen to its first paint",
+              again.total, reopenRatio, kReopenGoal);
+  std::printf("%-44s %9.3f ms\n", "  of which the effEditOpen call", again.openCall);
+  std::printf("%-44s %9.3f ms\n", "  of which the first paint", again.firstPaint);
   std::printf("%-44s %9.3f ms\n", "baseline: child window blitting one bitmap", bestBaseline.total);
   std::printf("%-44s %9.3f ms\n", "  of which making the bitmap and the window", bestBaseline.creation);
   double decoding = 0;
@@ -255,5 +321,6 @@ int editorBenchCommand(const Arguments& args) {
   }
   std::printf("%-44s %9.3f ms\n", "decoding every PNG picture of the module", decoding);
   std::printf("idle repaint ratio: %.3f (goal <= %.2f)\n", idleRatio, kIdleRepaintGoal);
+  std::printf("re-open ratio to baseline: %.2f (goal <= %.0f)\n", reopenRatio, kReopenGoal);
   return 0;
 }
