@@ -102,8 +102,10 @@ CControl* makeControl(const Placement& place, CControlListener* listener, CBitma
 bool createTarvelEditor(AudioEffect* effect) {
   TarvelEditor* editor = new (std::nothrow) TarvelEditor(effect);
   if (!editor) return false;
+  // A picture that could not be decoded (memory ran out while the module's
+  // copy was made) leaves a bitmap without a picture: an editor of no size.
   bool complete = true;
-  for (CBitmap* picture : editor->pictures) complete = complete && picture;
+  for (CBitmap* picture : editor->pictures) complete = complete && picture && picture->isLoaded();
   if (!complete) {
     // Registered already: the effect must not keep, or later delete, an
     // editor that is deleted here.
