@@ -12,6 +12,7 @@
 #include "CDrawContext.h"
 #include "GdiScope_win.h"
 #include "ModuleInstance.h"
+#include "PictureResource.h"
 #include "PlatformState_win.h"
 
 namespace VSTGUI {
@@ -180,13 +181,8 @@ void CBitmap::dispose() {
 
 bool CBitmap::loadFromResource(int32_t id) {
   dispose();
-  HMODULE module = static_cast<HMODULE>(moduleInstance);
-  if (HRSRC resource = FindResourceA(module, resourceName(id), "PNG")) {
-    const DWORD size = SizeofResource(module, resource);
-    HGLOBAL loaded = LoadResource(module, resource);
-    const void* data = loaded ? LockResource(loaded) : nullptr;
-    if (data) return loadPng(data, size);
-  }
+  const PictureResource picture = findPictureResource(id);
+  if (picture.data) return loadPng(picture.data, picture.size);
   return loadPlainBitmap(id);
 }
 
