@@ -97,6 +97,9 @@ COffscreenContext::~COffscreenContext() {
 }
 
 void COffscreenContext::openSurface(void* /*compatibleWith*/, void* surface) {
+  // A cairo context holds its surface itself: no previous surface to give
+  // back at the end, as a memory device context's previous bitmap.
+  previousBitmap = nullptr;
   if (!surface) return;
   cairo_t* cr = cairo_create(surfaceOf(surface));
   if (cairo_status(cr) != CAIRO_STATUS_SUCCESS) {

@@ -34,11 +34,10 @@ class PluginPictures {
   ~PluginPictures();
   PluginPictures(const PluginPictures&) = delete;
   PluginPictures& operator=(const PluginPictures&) = delete;
-  bool ready() const { return isReady; }
+  bool ready() const;
 
  private:
-  void* module = nullptr;
-  bool isReady = false;
+  void* module = nullptr;  // the Windows module loaded for its pictures
 };
 
 // The bytes a bitmap stores for row y of its picture (the top row is 0), as

@@ -31,8 +31,9 @@ void useTestPictures() { moduleInstance = GetModuleHandleA(nullptr); }
 
 PluginPictures::PluginPictures(const char* path) : module(LoadLibraryA(path ? path : pluginPath().c_str())) {
   if (module) moduleInstance = module;
-  isReady = module != nullptr;
 }
+
+bool PluginPictures::ready() const { return module != nullptr; }
 
 PluginPictures::~PluginPictures() {
   moduleInstance = GetModuleHandleA(nullptr);

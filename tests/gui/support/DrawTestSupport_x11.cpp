@@ -11,9 +11,12 @@ void useImageLibrary(bool, bool) {}
 void useTestPictures() {}
 
 // The test programs carry the plug-in's pictures in their own tables.
-PluginPictures::PluginPictures(const char*) : isReady(true) {}
+PluginPictures::PluginPictures(const char*) {}
 
 PluginPictures::~PluginPictures() = default;
+
+// Nothing is loaded: the pictures are built in.
+bool PluginPictures::ready() const { return module == nullptr; }
 
 // A PNG picture is a cairo ARGB32 image surface: rows top down.
 std::vector<uint32_t> storedRow(const VSTGUI::CBitmap& bitmap, int y) {
