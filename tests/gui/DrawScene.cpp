@@ -58,8 +58,10 @@ void drawRectangles(CDrawContext& c) {
   c.setClipRect(CRect(0, 0, 60, 25));
   c.setFillColor(kTeal);
   c.drawRect(CRect(-20, -20, 200, 200), kShapeFilled);
-  c.resetClipRect();
+  // The whole frame again, but moved by the offset of the moment: so the
+  // offset goes first.
   c.offset = CPoint();
+  c.resetClipRect();
   c.setLineWidth(3);
   c.drawRect(CRect(90, 55, 180, 90), kShapeStroked);
   c.setLineWidth(1);
