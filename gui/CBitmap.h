@@ -1,12 +1,14 @@
 // CBitmap: the toolkit's image, one platform bitmap loaded from a resource of
 // the module (moduleInstance) by number, reference counted.
 //
-// PNG resources (type "PNG") are decoded with libpng into a 32-bit DIB
-// section: bytes blue, green, red, alpha; rows stored bottom row first; colour
-// premultiplied by alpha. They are drawn by per-pixel alpha blending, so draw
+// PNG resources (type "PNG"; on X11 the module's built-in table, see
+// PictureResource.h) are decoded with libpng into a 32-bit surface: bytes
+// blue, green, red, alpha; colour premultiplied by alpha; rows stored bottom
+// row first in a DIB section on Windows, top down in a cairo ARGB32 image
+// surface on X11. They are drawn by per-pixel alpha blending, so draw
 // and drawTransparent give the same picture. A plain bitmap resource of the
-// same number is the fallback; it is drawn opaque, or leaving out its
-// transparent colour.
+// same number is the fallback on Windows; it is drawn opaque, or leaving out
+// its transparent colour.
 //
 // Drawing copies the block of the image that starts at offset (image pixels)
 // into rect of a draw context (local coordinates, moved by the context's
@@ -20,11 +22,12 @@
 // behind it is shared, and it stays unchanged: a bitmap asked for a surface
 // to draw in (getHandleToDrawIn) first makes a copy of its own.
 //
-// Blending uses the process-wide AlphaBlend and TransparentBlt references
-// that the frame looks up (PlatformState_win.h); without AlphaBlend nothing
-// is drawn by drawAlphaBlend. Drawing happens on the GUI thread only; a
-// bitmap made from a resource may be made and destroyed on another thread
-// (hosts build plug-in instances on worker threads), by one owner at a time.
+// On Windows, blending uses the process-wide AlphaBlend and TransparentBlt
+// references that the frame looks up (PlatformState_win.h); without
+// AlphaBlend nothing is drawn by drawAlphaBlend. Drawing happens on the GUI
+// thread only; a bitmap made from a resource may be made and destroyed on
+// another thread (hosts build plug-in instances on worker threads), by one
+// owner at a time.
 #pragma once
 
 #include <cstdint>
@@ -89,8 +92,9 @@ class CBitmap : public CReferenceCounter {
   int32_t getWidth() const { return width; }
   int32_t getHeight() const { return height; }
   int32_t getResourceId() const { return resourceId; }
-  // The platform bitmap (an HBITMAP; a DIB section for PNG pictures), or
-  // null. To read from only: it may be the module's shared picture.
+  // The platform bitmap (an HBITMAP, a DIB section for PNG pictures; on X11
+  // a cairo_surface_t*), or null. To read from only: it may be the module's
+  // shared picture.
   void* getHandle() const { return handle; }
   // The platform bitmap for drawing in: a shared picture is first replaced
   // by a copy of this bitmap's own. Null without a picture or when the copy

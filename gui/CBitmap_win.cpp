@@ -12,6 +12,7 @@
 #include "CDrawContext.h"
 #include "GdiScope_win.h"
 #include "ModuleInstance.h"
+#include "PictureResource.h"
 #include "PlatformState_win.h"
 #include "SharedPicture.h"
 
@@ -210,14 +211,9 @@ HBITMAP copyPicture(HBITMAP source) {
 }  // namespace
 
 bool decodeResourcePicture(int32_t id, DecodedPicture& picture) {
-  HMODULE module = static_cast<HMODULE>(moduleInstance);
-  if (HRSRC resource = FindResourceA(module, resourceName(id), "PNG")) {
-    const DWORD size = SizeofResource(module, resource);
-    HGLOBAL loaded = LoadResource(module, resource);
-    const void* data = loaded ? LockResource(loaded) : nullptr;
-    // A damaged picture is no picture: nothing half-decoded is kept.
-    if (data) return decodePngPicture(data, size, picture);
-  }
+  // A damaged picture is no picture: nothing half-decoded is kept.
+  const PictureResource png = findPictureResource(id);
+  if (png.data) return decodePngPicture(png.data, png.size, picture);
   return decodePlainPicture(id, picture);
 }
 

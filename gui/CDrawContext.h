@@ -1,5 +1,6 @@
 // CDrawContext: the toolkit's drawing surface over one platform device
-// context (a GDI HDC): pixel-exact lines, shapes, pixels and one-line texts
+// context (a GDI HDC on Windows, a cairo_t on X11): pixel-exact lines,
+// shapes, pixels and one-line texts
 // in local coordinates, the drawing state they use, and the mouse queries
 // of the controls.
 //
@@ -16,11 +17,13 @@
 //   lineTo                does not draw its end pixel
 //
 // State. The context owns one pen, one brush and one font matching its line,
-// fill and font state; a setter makes a new platform object only when the
-// value really changes (setFontColor always applies). A new context draws
+// fill and font state (on X11 only the font: cairo takes the rest with each
+// operation); a setter makes a new platform object only when the value
+// really changes (setFontColor always applies). A new context draws
 // white one-pixel solid lines, fills black, writes white bold Arial 12 and
 // copies. On destruction the device context gets back the pen, brush and font
-// it had before; a device context handed in is never released or deleted.
+// it had before (a cairo_t: its saved state); a device context handed in is
+// never released or deleted.
 //
 // Life: short-lived and reference counted (CReferenceCounter). The frame makes
 // one per paint and per mouse action and releases it afterwards; views
@@ -43,9 +46,11 @@ class CFrame;
 
 class CDrawContext : public CReferenceCounter {
  public:
-  // Any of the three may be null. With systemContext (an HDC) the context
-  // draws on it and borrows it; else with window (an HWND) it takes the
-  // window's own device context and releases it at the end. The clip area
+  // Any of the three may be null. With systemContext (an HDC, or a
+  // cairo_t*) the context draws on it and borrows it; else with window (an
+  // HWND, or an X11 Window id on the frame's connection, which then needs a
+  // frame) it takes the window's own device context and releases it at the
+  // end. The clip area
   // starts as the frame's rectangle, or (0, 0, 1000, 1000) without a frame;
   // no clip region is selected yet.
   CDrawContext(CFrame* frame, void* systemContext, void* window);
@@ -82,8 +87,9 @@ class CDrawContext : public CReferenceCounter {
   int32_t getFontSize() const { return fontSize; }
   int32_t getFontStyle() const { return fontStyle; }
 
-  // The HDC drawn on, the HWND the context belongs to (an off-screen context
-  // answers its surface bitmap here) and the frame; each may be null.
+  // The HDC (cairo_t*) drawn on, the HWND (Window id) the context belongs to
+  // (an off-screen context answers its surface here) and the frame; each may
+  // be null.
   void* getDeviceContext() const { return deviceContext; }
   void* getWindow() const { return window; }
   CFrame* getFrame() const { return frame; }

@@ -6,7 +6,8 @@
 // top-left corner; the context's pen, brush, font, colours and raster mode are
 // selected into the memory device context, so a new surface draws like a new
 // window context (white lines, black fill, white text). getWindow answers the
-// surface bitmap (an HBITMAP), since the surface belongs to no window.
+// surface bitmap (an HBITMAP; on X11 a cairo_surface_t*, an image surface),
+// since the surface belongs to no window.
 //
 // Life: reference counted like every draw context. Containers and the frame
 // make one per paint; the level meter keeps one. GUI thread only.

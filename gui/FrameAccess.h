@@ -1,6 +1,6 @@
 // What the drawing layer needs from the frame (CFrame) that a draw context
-// or an off-screen surface belongs to. The frame defines these three
-// functions next to its own code; the drawing layer never sees the frame's
+// or an off-screen surface belongs to. The frame defines these functions
+// next to its own code; the drawing layer never sees the frame's
 // class, so it builds and is tested on its own.
 //
 // GUI thread only. frame is never null when these are called.
@@ -16,10 +16,16 @@ class CFrame;
 // context and of resetClipRect.
 CRect frameViewSize(CFrame* frame);
 
-// The frame's own child window (an HWND), or null before it has one. An
-// off-screen surface made for the frame is compatible with that window's
-// device context.
+// The frame's own child window (an HWND; on X11 a Window id cast to a
+// pointer), or null before it has one. An off-screen surface made for the
+// frame is compatible with that window's device context.
 void* frameWindow(CFrame* frame);
+
+// The connection the frame's window lives on (an X11 Display*), or null
+// before it has one. The X11 half of the draw context draws on the frame's
+// window and reads the pointer through it; Windows needs no connection and
+// never asks, so only the X11 frame defines this.
+void* frameDisplay(CFrame* frame);
 
 // The frame's doIdleStuff: the editor's idle step, which a draw context runs
 // while it waits for a drag to start.

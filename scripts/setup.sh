@@ -20,7 +20,12 @@ packages=(
   cmake ninja-build make dpkg-dev
   googletest
   clang libclang-rt-14-dev
-  fonts-liberation2  # Arial's metric twin: text drawn under Wine gets a real face
+  fonts-liberation2  # Arial's metric twin: text drawn under Wine and with cairo gets a real face
+  # The toolkit's X11 half: Xlib, cairo and libpng of the system, found with
+  # pkg-config; XTest for real input in the tests, X-Resource for counting
+  # the module's X objects; xdotool and xwininfo to drive and inspect
+  # windows by hand.
+  pkg-config libx11-dev libcairo2-dev libpng-dev libxtst-dev libxres-dev xdotool x11-utils
 )
 
 log() { printf 'setup: %s\n' "$*" >&2; }

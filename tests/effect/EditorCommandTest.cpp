@@ -31,7 +31,7 @@ std::unique_ptr<TestSurface> readPngSurface(const std::string& path) {
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width; ++x) {
       const uint32_t p = pixels[static_cast<size_t>(y) * width + x];
-      SetPixelV(surface->dc(), x, y, RGB(p >> 16 & 0xFF, p >> 8 & 0xFF, p & 0xFF));
+      SetPixelV(static_cast<HDC>(surface->dc()), x, y, RGB(p >> 16 & 0xFF, p >> 8 & 0xFF, p & 0xFF));
     }
   }
   return surface;

@@ -112,7 +112,7 @@ void EditorTest::idle() {
 std::unique_ptr<TestSurface> EditorTest::capture() const {
   auto surface = std::make_unique<TestSurface>(kWidth, kHeight);
   HDC window = GetDC(hostWindow());
-  BitBlt(surface->dc(), 0, 0, kWidth, kHeight, window, 0, 0, SRCCOPY);
+  BitBlt(static_cast<HDC>(surface->dc()), 0, 0, kWidth, kHeight, window, 0, 0, SRCCOPY);
   ReleaseDC(hostWindow(), window);
   GdiFlush();
   return surface;

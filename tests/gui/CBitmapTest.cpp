@@ -1,13 +1,9 @@
-// CBitmap: PNG resources decoded into premultiplied bottom-up surfaces, the
-// plain-bitmap fallback, damaged resources, and the ways of drawing.
+// CBitmap on every platform: PNG pictures decoded into premultiplied
+// surfaces with the same stored bytes, damaged pictures, and the ways of
+// drawing, pixel by pixel. Each platform's own storage and fallbacks are
+// tested in the _win and _x11 files.
 #include <gtest/gtest.h>
 
-#include <windows.h>
-
-#include <io.h>
-
-#include <cstdio>
-#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -15,17 +11,15 @@
 #include "CBitmap.h"
 #include "CDrawContext.h"
 #include "COffscreenContext.h"
+#include "DrawFrame.h"
 #include "DrawTestSupport.h"
-#include "ModuleInstance.h"
-#include "PlatformState_win.h"
-#include "TestFrame.h"
-#include "TestPlugin.h"
 
 using namespace VSTGUI;
 
 namespace {
 
-// The test images of resources/gui_test.rc.
+// The test images (resources/make_test_images.py), built into the test
+// program.
 enum : int32_t {
   kRgba = 200,
   kGrey2 = 201,
@@ -36,31 +30,34 @@ enum : int32_t {
   kCorrupt = 210,
   kTruncated = 211,
   kSignatureOnly = 212,
-  kPlain = 220,
   kMissing = 299,
 };
+
+// A picture without alpha, made by size and painted: R W G / W B W, where
+// white is the transparent colour.
+CBitmap* makePlainPicture(DrawFrame& frame) {
+  CBitmap* bitmap = new CBitmap(*frame.get(), 3, 2);
+  TestSurface screen(1, 1);
+  CDrawContext context(nullptr, screen.dc(), nullptr);
+  COffscreenContext painter(&context, bitmap, true);
+  const CColor pixels[2][3] = {{kRedCColor, kWhiteCColor, kGreenCColor}, {kWhiteCColor, kBlueCColor, kWhiteCColor}};
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < 3; ++x) painter.setPixel(CPoint(x, y), pixels[y][x]);
+  return bitmap;
+}
 
 class Bitmaps : public ::testing::Test {
  protected:
   void SetUp() override {
-    moduleInstance = GetModuleHandleA(nullptr);
+    useTestPictures();
     useImageLibrary(true, true);
-    platformVersion = {};
   }
-  void TearDown() override { platformVersion = {}; }
+  // Lives through the test: on Windows the last frame to go clears the
+  // image library's functions.
+  DrawFrame frame;
 };
 
-// Stored bytes of row y of the picture (top row 0), as 0xAARRGGBB words.
-std::vector<uint32_t> storedRow(const CBitmap& bitmap, int y) {
-  DIBSECTION dib = {};
-  EXPECT_EQ(GetObjectA(static_cast<HBITMAP>(bitmap.getHandle()), sizeof(dib), &dib), static_cast<int>(sizeof(dib)));
-  EXPECT_GT(dib.dsBmih.biHeight, 0) << "stored bottom-up";
-  const uint32_t* bits = static_cast<const uint32_t*>(dib.dsBm.bmBits);
-  const int storedIndex = dib.dsBm.bmHeight - 1 - y;
-  return std::vector<uint32_t>(bits + storedIndex * dib.dsBm.bmWidth, bits + (storedIndex + 1) * dib.dsBm.bmWidth);
-}
-
-TEST_F(Bitmaps, DecodedPixelsArePremultipliedAndStoredBottomUp) {
+TEST_F(Bitmaps, DecodedPixelsArePremultiplied) {
   struct {
     int32_t id;
     int y;
@@ -103,12 +100,8 @@ TEST_F(Bitmaps, LoadingAnswersWhatItFound) {
     int32_t id;
     bool loaded;
     int32_t width, height;
-    bool noAlphaChannel;
   } cases[] = {
-      {kRgba, true, 4, 2, false},
-      {kPlain, true, 3, 2, true},  // a plain bitmap resource is the fallback
-      {kMissing, false, 0, 0, false},
-      {0x10000 + kRgba, true, 4, 2, false},  // only the low 16 bits count
+      {kRgba, true, 4, 2}, {kMissing, false, 0, 0}, {0x10000 + kRgba, true, 4, 2},  // only the low 16 bits count
   };
   for (const auto& c : cases) {
     CBitmap bitmap;
@@ -116,7 +109,7 @@ TEST_F(Bitmaps, LoadingAnswersWhatItFound) {
     EXPECT_EQ(bitmap.isLoaded(), c.loaded);
     EXPECT_EQ(bitmap.getWidth(), c.width);
     EXPECT_EQ(bitmap.getHeight(), c.height);
-    EXPECT_EQ(bitmap.getNoAlphaChannel(), c.noAlphaChannel) << c.id;
+    EXPECT_FALSE(bitmap.getNoAlphaChannel()) << c.id;
   }
   CBitmap wide(0x10000 + kRgba);
   EXPECT_EQ(wide.getResourceId(), 0x10000 + kRgba);
@@ -124,29 +117,7 @@ TEST_F(Bitmaps, LoadingAnswersWhatItFound) {
   EXPECT_EQ(wide.getTransparentColor(), kTransparentCColor);
 }
 
-// What an action writes on the standard error stream, where libpng's
-// default handler reports a damaged image.
-std::string standardErrorOf(const std::function<void()>& action) {
-  char directory[MAX_PATH], path[MAX_PATH];
-  GetTempPathA(MAX_PATH, directory);
-  GetTempFileNameA(directory, "png", 0, path);
-  FILE* file = std::fopen(path, "w+");
-  std::fflush(stderr);
-  const int saved = _dup(_fileno(stderr));
-  _dup2(_fileno(file), _fileno(stderr));
-  action();
-  std::fflush(stderr);
-  _dup2(saved, _fileno(stderr));
-  _close(saved);
-  std::string text;
-  std::rewind(file);
-  for (int c; (c = std::fgetc(file)) != EOF;) text += static_cast<char>(c);
-  std::fclose(file);
-  DeleteFileA(path);
-  return text;
-}
-
-// A read past the end of the resource is an error of its own, not a silent
+// A read past the end of the picture is an error of its own, not a silent
 // copy of nothing that would let libpng go on with stale bytes.
 TEST_F(Bitmaps, ReadingPastTheEndIsReportedAsSuch) {
   CBitmap bitmap;
@@ -159,12 +130,12 @@ TEST_F(Bitmaps, ReadingPastTheEndIsReportedAsSuch) {
   EXPECT_NE(report.find("IDAT"), std::string::npos) << report;
 }
 
-// A damaged resource is no picture: false, 0 x 0, nothing drawn, and the
+// A damaged picture is no picture: false, 0 x 0, nothing drawn, and the
 // next load works as usual.
 TEST_F(Bitmaps, DamagedResourcesLoadAsAClearFailure) {
   for (int32_t id : {kCorrupt, kTruncated, kSignatureOnly}) {
     CBitmap bitmap;
-    EXPECT_FALSE(bitmap.loadFromResource(id)) << id;
+    standardErrorOf([&] { EXPECT_FALSE(bitmap.loadFromResource(id)) << id; });
     EXPECT_FALSE(bitmap.isLoaded());
     EXPECT_EQ(bitmap.getWidth(), 0);
     EXPECT_EQ(bitmap.getHeight(), 0);
@@ -177,14 +148,15 @@ TEST_F(Bitmaps, DamagedResourcesLoadAsAClearFailure) {
     EXPECT_TRUE(bitmap.loadFromResource(kRgba));
     EXPECT_EQ(bitmap.getWidth(), 4);
   }
-  CBitmap constructed(kTruncated);
-  EXPECT_FALSE(constructed.isLoaded());
-  EXPECT_EQ(constructed.getResourceId(), kTruncated);
+  standardErrorOf([] {
+    CBitmap constructed(kTruncated);
+    EXPECT_FALSE(constructed.isLoaded());
+    EXPECT_EQ(constructed.getResourceId(), kTruncated);
+  });
 }
 
 TEST_F(Bitmaps, DisposeAndLoadFromPathLeaveNoPicture) {
-  CBitmap bitmap(kPlain);
-  EXPECT_TRUE(bitmap.getNoAlphaChannel());
+  CBitmap bitmap(kRgba);
   bitmap.dispose();
   EXPECT_FALSE(bitmap.isLoaded());
   EXPECT_EQ(bitmap.getWidth(), 0);
@@ -192,16 +164,17 @@ TEST_F(Bitmaps, DisposeAndLoadFromPathLeaveNoPicture) {
   EXPECT_FALSE(bitmap.getNoAlphaChannel());
 
   CBitmap other(kRgba);
-  EXPECT_FALSE(other.loadFromPath("C:\\rgba.png"));
+  EXPECT_FALSE(other.loadFromPath("rgba.png"));
   EXPECT_FALSE(other.isLoaded());
   EXPECT_EQ(other.getWidth(), 0);
 
-  TestFrame frame;
-  CBitmap bySize(frame, 5, 3);
+  CBitmap bySize(*frame.get(), 5, 3);
   EXPECT_TRUE(bySize.isLoaded());
   EXPECT_EQ(bySize.getWidth(), 5);
   EXPECT_EQ(bySize.getHeight(), 3);
   EXPECT_TRUE(bySize.getNoAlphaChannel());
+  bySize.dispose();
+  EXPECT_FALSE(bySize.getNoAlphaChannel());
 }
 
 // Source-over with premultiplied colour: result = source + destination *
@@ -209,30 +182,23 @@ TEST_F(Bitmaps, DisposeAndLoadFromPathLeaveNoPicture) {
 TEST_F(Bitmaps, AlphaBlendingOverABackground) {
   const uint32_t grey = 0x808080;
   CBitmap bitmap(kRgba);
-  for (int path = 0; path < 2; ++path) {
-    if (path == 1) {  // Windows 98 copies the block out first
-      platformVersion.dwPlatformId = VER_PLATFORM_WIN32_WINDOWS;
-      platformVersion.dwMajorVersion = 4;
-      platformVersion.dwMinorVersion = 10;
-    }
-    TestSurface surface(6, 4, grey);
-    CDrawContext context(nullptr, surface.dc(), nullptr);
-    context.offset = CPoint(1, 1);
-    bitmap.draw(&context, CRect(0, 0, 4, 2));
-    for (int y = 0; y < 2; ++y) {
-      const std::vector<uint32_t> row = storedRow(bitmap, y);
-      for (int x = 0; x < 4; ++x) {
-        const uint32_t a = row[x] >> 24, got = surface.pixel(x + 1, y + 1);
-        for (int shift : {0, 8, 16}) {
-          const int expected = static_cast<int>((row[x] >> shift & 0xFF) + (0x80 * (255 - a)) / 255);
-          EXPECT_NEAR(static_cast<int>(got >> shift & 0xFF), expected, 1)
-              << "path " << path << " pixel " << x << "," << y << " shift " << shift;
-        }
+  TestSurface surface(6, 4, grey);
+  CDrawContext context(nullptr, surface.dc(), nullptr);
+  context.offset = CPoint(1, 1);
+  bitmap.draw(&context, CRect(0, 0, 4, 2));
+  for (int y = 0; y < 2; ++y) {
+    const std::vector<uint32_t> row = storedRow(bitmap, y);
+    for (int x = 0; x < 4; ++x) {
+      const uint32_t a = row[x] >> 24, got = surface.pixel(x + 1, y + 1);
+      for (int shift : {0, 8, 16}) {
+        const int expected = static_cast<int>((row[x] >> shift & 0xFF) + (0x80 * (255 - a)) / 255);
+        EXPECT_NEAR(static_cast<int>(got >> shift & 0xFF), expected, 1)
+            << "pixel " << x << "," << y << " shift " << shift;
       }
     }
-    EXPECT_EQ(surface.pixel(0, 0), grey);
-    EXPECT_EQ(surface.pixel(5, 3), grey);
   }
+  EXPECT_EQ(surface.pixel(0, 0), grey);
+  EXPECT_EQ(surface.pixel(5, 3), grey);
 }
 
 TEST_F(Bitmaps, PngDrawsTheSamePictureEveryWay) {
@@ -242,93 +208,82 @@ TEST_F(Bitmaps, PngDrawsTheSamePictureEveryWay) {
     CDrawContext context(nullptr, reference.dc(), nullptr);
     bitmap.draw(&context, CRect(1, 1, 5, 3));
   }
-  for (int how = 0; how < 4; ++how) {
+  for (int how = 0; how < 3; ++how) {
     TestSurface surface(6, 4, 0x336699);
     CDrawContext context(nullptr, surface.dc(), nullptr);
     if (how == 0) bitmap.drawTransparent(&context, CRect(1, 1, 5, 3));
     if (how == 1) bitmap.drawAlphaBlend(&context, CRect(1, 1, 5, 3), CPoint(0, 0), 255);
     if (how == 2) {
-      useImageLibrary(true, false);
-      bitmap.drawTransparent(&context, CRect(1, 1, 5, 3));
-    }
-    if (how == 3) {
       bitmap.setTransparencyMask(&context, CPoint(0, 0));
       bitmap.drawTransparent(&context, CRect(1, 1, 5, 3));
     }
     EXPECT_TRUE(surface.samePixels(reference)) << how;
   }
-  // Without AlphaBlend a picture with alpha is not drawn at all.
-  useImageLibrary(false, false);
-  TestSurface surface(6, 4, 0x336699);
-  CDrawContext context(nullptr, surface.dc(), nullptr);
-  bitmap.draw(&context, CRect(1, 1, 5, 3));
-  EXPECT_EQ(surface.countOf(0x336699), 24);
 }
 
-// The plain bitmap is R W G / W B W; white is its transparent colour.
-TEST_F(Bitmaps, TheThreeTransparentPathsGiveTheSamePicture) {
-  CBitmap bitmap(kPlain);
-  ASSERT_TRUE(bitmap.getNoAlphaChannel());
+// A picture without alpha leaves out its transparent colour, by a mask
+// made from a surface that shows it or by the colour itself: the same
+// picture either way, moved by the context's offset, cut to the rectangle.
+TEST_F(Bitmaps, TransparentPathsGiveTheSamePicture) {
+  CBitmap* bitmap = makePlainPicture(frame);
+  ASSERT_TRUE(bitmap->getNoAlphaChannel());
+  bitmap->setTransparentColor(kWhiteCColor);
   const uint32_t bg = 0x404040, R = 0xFF0000, G = 0x00FF00, B = 0x0000FF;
   const uint32_t expected[2][3] = {{R, bg, G}, {bg, B, bg}};
-  enum Path { kMask, kTransparentBlt, kBitwise };
-  for (Path path : {kMask, kTransparentBlt, kBitwise}) {
-    useImageLibrary(true, path == kTransparentBlt);
-    if (path == kMask) {
-      // The mask comes from a surface that shows the picture.
+  for (const bool withMask : {false, true}) {
+    if (withMask) {
       TestSurface blank(1, 1);
       CDrawContext screen(nullptr, blank.dc(), nullptr);
-      COffscreenContext picture(&screen, &bitmap, true);
-      bitmap.setTransparencyMask(&picture, CPoint(0, 0));
+      COffscreenContext picture(&screen, bitmap, true);
+      bitmap->setTransparencyMask(&picture, CPoint(0, 0));
     }
     TestSurface surface(7, 5, bg);
     CDrawContext context(nullptr, surface.dc(), nullptr);
     context.offset = CPoint(2, 1);
-    bitmap.drawTransparent(&context, CRect(1, 1, 4, 3));
+    bitmap->drawTransparent(&context, CRect(1, 1, 4, 3));
     for (int y = 0; y < 5; ++y) {
       for (int x = 0; x < 7; ++x) {
         const bool inside = x >= 3 && x < 6 && y >= 2 && y < 4;
-        EXPECT_EQ(surface.pixel(x, y), inside ? expected[y - 2][x - 3] : bg) << "path " << path << " " << x << "," << y;
+        EXPECT_EQ(surface.pixel(x, y), inside ? expected[y - 2][x - 3] : bg)
+            << "mask " << withMask << " " << x << "," << y;
       }
     }
-    EXPECT_EQ(GetBkColor(surface.dc()), RGB(0, 0, 0));  // the context's colours are put back
-    EXPECT_EQ(GetTextColor(surface.dc()), RGB(255, 255, 255));
-    bitmap.dispose();
-    bitmap.loadFromResource(kPlain);  // drops the mask
+    // Part of the picture, from an offset inside it.
+    surface.fill(bg);
+    context.offset = CPoint();
+    bitmap->drawTransparent(&context, CRect(0, 0, 2, 1), CPoint(1, 1));
+    EXPECT_EQ(surface.pixel(0, 0), B);
+    EXPECT_EQ(surface.pixel(1, 0), bg);
+    EXPECT_EQ(surface.countOf(bg), 7 * 5 - 1);
   }
-  // A plain bitmap's draw is an opaque copy, white included.
+  // A picture without alpha draws as an opaque copy, white included.
   TestSurface surface(3, 2, bg);
   CDrawContext context(nullptr, surface.dc(), nullptr);
-  bitmap.draw(&context, CRect(0, 0, 3, 2));
+  bitmap->draw(&context, CRect(0, 0, 3, 2));
   EXPECT_EQ(surface.pixel(1, 0), 0xFFFFFFu);
   EXPECT_EQ(surface.pixel(0, 0), R);
+  bitmap->forget();
 }
 
-TEST_F(Bitmaps, ConstantAlphaOnAPlainBitmap) {
-  CBitmap bitmap(kPlain);
+TEST_F(Bitmaps, ConstantAlphaOnAPictureWithoutAlpha) {
+  CBitmap* bitmap = makePlainPicture(frame);
   TestSurface surface(3, 2, 0x000000);
   CDrawContext context(nullptr, surface.dc(), nullptr);
-  bitmap.drawAlphaBlend(&context, CRect(0, 0, 3, 2), CPoint(0, 0), 128);
+  bitmap->drawAlphaBlend(&context, CRect(0, 0, 3, 2), CPoint(0, 0), 128);
   EXPECT_NEAR(static_cast<int>(surface.pixel(0, 0) >> 16), 128, 1);
   EXPECT_EQ(surface.pixel(0, 0) & 0xFFFF, 0u);
+  bitmap->forget();
 }
 
-// --- the module's own pictures --------------------------------------------------
+// --- the plug-in's own pictures ------------------------------------------------
 
-class ModulePictures : public Bitmaps {
+class ModulePictures : public ::testing::Test {
  protected:
   void SetUp() override {
-    Bitmaps::SetUp();
-    module = LoadLibraryA(pluginPath().c_str());
-    ASSERT_NE(module, nullptr);
-    moduleInstance = module;
+    useImageLibrary(true, true);
+    ASSERT_TRUE(pictures.ready());
   }
-  void TearDown() override {
-    moduleInstance = GetModuleHandleA(nullptr);
-    if (module) FreeLibrary(module);
-    Bitmaps::TearDown();
-  }
-  HMODULE module = nullptr;
+  PluginPictures pictures;
 };
 
 TEST_F(ModulePictures, TheModuleCarriesItsFivePictures) {

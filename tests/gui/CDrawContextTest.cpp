@@ -1,19 +1,20 @@
-// CDrawContext on real GDI: drawing checked pixel by pixel on small DIB
-// sections, the state it keeps in the device context, and the mouse queries
-// driven with real input.
+// CDrawContext pixel by pixel on small surfaces: the tables here must come
+// out the same on every platform (GDI under Windows, cairo under X11); each
+// platform's own behaviour (the objects selected into an HDC, the state of a
+// borrowed cairo context, the pointer) is tested in the _win and _x11 files.
 #include <gtest/gtest.h>
 
-#include <windows.h>
-
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
-#include <thread>
+#include <string>
 #include <vector>
 
 #include "CDrawContext.h"
+#include "DrawFrame.h"
 #include "DrawTestSupport.h"
-#include "PlatformState_win.h"
-#include "TestFrame.h"
+#include "PixelRules.h"
 
 using namespace VSTGUI;
 
@@ -27,18 +28,6 @@ class DrawContext : public ::testing::Test {
   CDrawContext context{nullptr, surface.dc(), nullptr};
 };
 
-LOGPEN currentPen(HDC dc) {
-  LOGPEN pen = {};
-  GetObjectA(GetCurrentObject(dc, OBJ_PEN), sizeof(pen), &pen);
-  return pen;
-}
-
-LOGFONTA currentFont(HDC dc) {
-  LOGFONTA font = {};
-  GetObjectA(GetCurrentObject(dc, OBJ_FONT), sizeof(font), &font);
-  return font;
-}
-
 TEST_F(DrawContext, StartsWithWhiteLinesBlackFillAndBoldArial) {
   EXPECT_EQ(context.getLineColor(), kWhiteCColor);
   EXPECT_EQ(context.getLineWidth(), 1);
@@ -51,104 +40,18 @@ TEST_F(DrawContext, StartsWithWhiteLinesBlackFillAndBoldArial) {
   CRect clip;
   EXPECT_EQ(context.getClipRect(clip), CRect(0, 0, 1000, 1000));
 
-  HDC dc = surface.dc();
-  const LOGPEN pen = currentPen(dc);
-  EXPECT_EQ(pen.lopnStyle, static_cast<UINT>(PS_SOLID));
-  EXPECT_EQ(pen.lopnWidth.x, 1);
-  EXPECT_EQ(pen.lopnColor, RGB(255, 255, 255));
-  LOGBRUSH brush = {};
-  GetObjectA(GetCurrentObject(dc, OBJ_BRUSH), sizeof(brush), &brush);
-  EXPECT_EQ(brush.lbColor, RGB(0, 0, 0));
-  const LOGFONTA font = currentFont(dc);
-  EXPECT_STREQ(font.lfFaceName, "Arial");
-  EXPECT_EQ(font.lfHeight, -12);
-  EXPECT_EQ(font.lfWeight, 700);
-  EXPECT_EQ(GetBkMode(dc), TRANSPARENT);
-  EXPECT_EQ(GetROP2(dc), R2_COPYPEN);
-  EXPECT_EQ(GetTextColor(dc), RGB(255, 255, 255));
-  EXPECT_EQ(GetBkColor(dc), RGB(0, 0, 0));
-}
-
-TEST(DrawContextLife, GivesABorrowedDeviceContextItsObjectsBack) {
-  TestSurface surface(4, 4);
-  HDC dc = surface.dc();
-  const HGDIOBJ pen = GetCurrentObject(dc, OBJ_PEN), brush = GetCurrentObject(dc, OBJ_BRUSH),
-                font = GetCurrentObject(dc, OBJ_FONT);
-  {
-    CDrawContext context(nullptr, dc, nullptr);
-    context.setLineColor(kRedCColor);
-    context.setFillColor(kGreenCColor);
-    context.setFont(kFontBig);
-    EXPECT_NE(GetCurrentObject(dc, OBJ_PEN), pen);
-  }
-  EXPECT_EQ(GetCurrentObject(dc, OBJ_PEN), pen);
-  EXPECT_EQ(GetCurrentObject(dc, OBJ_BRUSH), brush);
-  EXPECT_EQ(GetCurrentObject(dc, OBJ_FONT), font);
-  // The device context itself is still there to draw on.
-  EXPECT_NE(SetPixel(dc, 1, 1, RGB(1, 2, 3)), static_cast<COLORREF>(-1));
-}
-
-TEST_F(DrawContext, SettersMakePlatformObjectsOnlyForNewValues) {
-  HDC dc = surface.dc();
-  context.setFillColor(kRedCColor);
-  const HGDIOBJ brush = GetCurrentObject(dc, OBJ_BRUSH);
-  context.setFillColor(kRedCColor);
-  EXPECT_EQ(GetCurrentObject(dc, OBJ_BRUSH), brush);
-  context.setFillColor(CColor(255, 0, 0, 0));  // alpha alone makes it a new colour
-  EXPECT_NE(GetCurrentObject(dc, OBJ_BRUSH), brush);
-
-  context.setLineColor(kRedCColor);
-  const HGDIOBJ pen = GetCurrentObject(dc, OBJ_PEN);
-  context.setLineColor(kRedCColor);
-  context.setLineWidth(1);
-  context.setLineStyle(kLineSolid);
-  EXPECT_EQ(GetCurrentObject(dc, OBJ_PEN), pen);
-
-  context.setFont(kFontNormal, 0, 0);
-  const HGDIOBJ font = GetCurrentObject(dc, OBJ_FONT);
-  context.setFont(kFontNormal, 12, 0);  // 12 is kFontNormal's own height
-  EXPECT_EQ(GetCurrentObject(dc, OBJ_FONT), font);
-
-  // The font colour is applied every time, even when it is unchanged.
-  context.setFontColor(kRedCColor);
-  SetTextColor(dc, RGB(0, 0, 255));
-  context.setFontColor(kRedCColor);
-  EXPECT_EQ(GetTextColor(dc), RGB(255, 0, 0));
-}
-
-TEST_F(DrawContext, FontSelection) {
-  struct {
-    uint32_t id;
-    int32_t size, style;
-    const char* face;
-    LONG height, weight;
-    BYTE italic, underline, pitchAndFamily;
-  } cases[] = {
-      {12, 0, 0, "Arial", -12, 700, 0, 0, 0x22},
-      {9, 0, 0, "Arial", -12, 700, 0, 0, 0x22},
-      {kFontNormal, 0, kTextBold, "Arial", -12, 700, 0, 0, 0x22},
-      {kFontNormal, 0, 0, "Arial", -12, 400, 0, 0, 0x22},
-      {kFontSymbol, 0, 0, "Symbol", -13, 400, 0, 0, 0x50},
-      {kFontNormal, 20, kTextItalic | kTextUnderline, "Arial", -20, 400, 1, 1, 0x22},
-      {kFontVeryBig, 0, 8, "Arial", -18, 400, 0, 0, 0x22},
-      {kFontSystem, 0, kTextItalic, "Arial", -12, 700, 1, 0, 0x22},
-  };
-  for (const auto& c : cases) {
-    context.setFont(kFontVerySmall, 99, 0);  // something else first, so each case selects anew
-    context.setFont(static_cast<CFontId>(c.id), c.size, c.style);
-    const LOGFONTA font = currentFont(surface.dc());
-    SCOPED_TRACE(testing::Message() << "id " << c.id << " size " << c.size << " style " << c.style);
-    EXPECT_STREQ(font.lfFaceName, c.face);
-    EXPECT_EQ(font.lfHeight, c.height);
-    EXPECT_EQ(font.lfWeight, c.weight);
-    EXPECT_EQ(font.lfItalic, c.italic);
-    EXPECT_EQ(font.lfUnderline, c.underline);
-    EXPECT_EQ(font.lfPitchAndFamily, c.pitchAndFamily);
-    EXPECT_EQ(font.lfClipPrecision, CLIP_STROKE_PRECIS);
-    EXPECT_EQ(font.lfOutPrecision, OUT_STRING_PRECIS);
-    EXPECT_EQ(context.getFont(), c.id < kFontCount ? c.id : kFontSystem);
-    EXPECT_EQ(context.getFontSize(), -c.height);
-  }
+  // And it draws so: white one-pixel lines, black fills, white text.
+  surface.fill(0x808080);
+  context.moveTo(CPoint(0, 1));
+  context.lineTo(CPoint(10, 1));
+  EXPECT_EQ(surface.countOf(kWhite), 10);
+  EXPECT_EQ(surface.boundsOf(kWhite), CRect(0, 1, 10, 2));
+  context.drawRect(CRect(0, 5, 10, 8), kShapeFilled);
+  EXPECT_EQ(surface.countOf(kBlack), 30);
+  surface.fill(0x808080);
+  context.drawString("Hi", CRect(0, 0, 40, 30));
+  EXPECT_GT(surface.countOf(kWhite), 10);
+  EXPECT_EQ(surface.countOf(kBlack), 0);  // transparent text: no cell behind it
 }
 
 // The fills and outlines of rectangles, and where each leaves its pixels.
@@ -345,38 +248,180 @@ TEST_F(DrawContext, PixelsAndFloodFill) {
   EXPECT_EQ(surface.pixel(2, 2), kBlack);
 }
 
-TEST_F(DrawContext, DrawModesAndLineStyles) {
-  surface.fill(kGreen);
+// The pen's draw modes combine with what is there bitwise, as GDI's
+// R2_MERGEPEN and R2_NOTXORPEN, for lines, shapes, flood fills and single
+// pixels; block fills (FillRect) copy whatever the mode.
+TEST_F(DrawContext, DrawModes) {
+  const CPoint triangle[] = {{20, 2}, {30, 2}, {20, 10}};
+  struct {
+    const char* name;
+    CDrawMode mode;
+    std::function<void(CDrawContext&)> draw;
+    CPoint probe;
+    uint32_t expected;        // on green, drawn with red
+    bool everywhere = false;  // the whole surface changes, not only the shape
+  } cases[] = {
+      {"line or",
+       kModeOr,
+       [](CDrawContext& c) {
+         c.moveTo(CPoint(0, 1));
+         c.lineTo(CPoint(10, 1));
+       },
+       {5, 1},
+       0xFFFF00},
+      {"line xor",
+       kModeXor,
+       [](CDrawContext& c) {
+         c.moveTo(CPoint(0, 1));
+         c.lineTo(CPoint(10, 1));
+       },
+       {5, 1},
+       0x0000FF},
+      {"polygon xor", kModeXor, [&](CDrawContext& c) { c.fillPolygon(triangle, 3); }, {22, 4}, 0x0000FF},
+      {"ellipse or", kModeOr, [](CDrawContext& c) { c.fillEllipse(CRect(2, 12, 12, 22)); }, {7, 17}, 0xFFFF00},
+      {"filled rectangle xor copies",
+       kModeXor,
+       [](CDrawContext& c) { c.drawRect(CRect(2, 2, 8, 8), kShapeFilled); },
+       {4, 4},
+       kRed},
+      {"fillRect or copies", kModeOr, [](CDrawContext& c) { c.fillRect(CRect(2, 2, 8, 8)); }, {4, 4}, kRed},
+      {"setPixel xor", kModeXor, [](CDrawContext& c) { c.setPixel(CPoint(35, 2), kRedCColor); }, {35, 2}, 0x0000FF},
+      {"flood fill xor", kModeXor, [](CDrawContext& c) { c.floodFill(CPoint(5, 5)); }, {39, 29}, 0x0000FF, true},
+      {"mode 7 copies",
+       static_cast<CDrawMode>(7),
+       [](CDrawContext& c) {
+         c.moveTo(CPoint(0, 1));
+         c.lineTo(CPoint(10, 1));
+       },
+       {5, 1},
+       kRed},
+  };
   context.setLineColor(kRedCColor);
-  context.setDrawMode(kModeOr);
-  context.moveTo(CPoint(0, 1));
-  context.lineTo(CPoint(10, 1));
-  EXPECT_EQ(surface.pixel(5, 1), 0xFFFF00u);
-
-  // Drawing the same line twice in the inverted-XOR mode restores the background.
+  context.setFillColor(kRedCColor);
+  for (const auto& c : cases) {
+    surface.fill(kGreen);
+    context.setDrawMode(c.mode);
+    c.draw(context);
+    EXPECT_EQ(surface.pixel(c.probe.h, c.probe.v), c.expected) << c.name << surface.picture(kGreen);
+    EXPECT_EQ(surface.pixel(39, 0), c.everywhere ? c.expected : kGreen) << c.name;
+  }
+  // Drawing the same shapes twice in the inverted-XOR mode restores the
+  // background, and nothing else was touched.
   context.setDrawMode(kModeXor);
+  surface.fill(kGreen);
   for (int i = 0; i < 2; ++i) {
     context.moveTo(CPoint(0, 5));
-    context.lineTo(CPoint(20, 5));
-    EXPECT_EQ(surface.pixel(5, 5) == kGreen, i == 1);
+    context.lineTo(CPoint(39, 25));
+    context.fillPolygon(triangle, 3);
+    context.fillEllipse(CRect(2, 12, 12, 22));
+    context.drawEllipse(CRect(20, 12, 38, 28));
+    EXPECT_EQ(surface.countOf(kGreen) == 40 * 30, i == 1) << i << surface.picture(kGreen);
   }
-  context.setDrawMode(static_cast<CDrawMode>(7));
-  EXPECT_EQ(GetROP2(surface.dc()), R2_COPYPEN);
+}
 
-  surface.fill(kBlack);
+// GDI's cosmetic dotted pen: three pixels on, three off; every lineTo starts
+// the pattern anew, a polyline carries it through its corners, and a wider
+// dotted pen is solid.
+TEST_F(DrawContext, LineStyles) {
+  context.setLineColor(kRedCColor);
   context.setLineStyle(kLineDotted);
-  context.moveTo(CPoint(0, 10));
-  context.lineTo(CPoint(30, 10));
-  const int dotted = surface.countOf(kRed);
-  EXPECT_GT(dotted, 5);
-  EXPECT_LT(dotted, 25);
+  struct {
+    const char* name;
+    std::function<void(CDrawContext&)> draw;
+    const char* row;  // row 1, columns 0 to 19
+  } cases[] = {
+      {"lineTo",
+       [](CDrawContext& c) {
+         c.moveTo(CPoint(0, 1));
+         c.lineTo(CPoint(20, 1));
+       },
+       "###...###...###...##"},
+      {"two lineTo",
+       [](CDrawContext& c) {
+         c.moveTo(CPoint(0, 1));
+         c.lineTo(CPoint(7, 1));
+         c.lineTo(CPoint(20, 1));
+       },
+       "###...####...###...#"},
+      {"polyline",
+       [](CDrawContext& c) {
+         const CPoint points[] = {{0, 1}, {7, 1}, {20, 1}};
+         c.drawPolyline(points, 3);
+       },
+       "###...###...###...##"},
+  };
+  for (const auto& c : cases) {
+    surface.fill(kBlack);
+    c.draw(context);
+    std::string row;
+    for (int x = 0; x < 20; ++x) row += surface.pixel(x, 1) == kRed ? '#' : '.';
+    EXPECT_EQ(row, c.row) << c.name;
+    EXPECT_EQ(surface.countOf(kRed), static_cast<int>(std::count(row.begin(), row.end(), '#'))) << c.name;
+  }
 
+  for (const int width : {2, 3}) {
+    surface.fill(kBlack);
+    context.setLineWidth(width);
+    context.moveTo(CPoint(5, 10));
+    context.lineTo(CPoint(30, 10));
+    const CRect ink = surface.boundsOfOther(kBlack);
+    EXPECT_EQ(ink.getHeight(), width) << surface.picture(kBlack);
+    for (int x = 5; x <= 30; ++x) EXPECT_EQ(surface.pixel(x, 10), kRed) << "wide dotted pens are solid: " << x;
+  }
+  // Any style but dotted is solid.
   surface.fill(kBlack);
-  context.setLineStyle(static_cast<CLineStyle>(4));  // anything else is solid
-  context.setLineWidth(3);
-  context.moveTo(CPoint(5, 10));
-  context.lineTo(CPoint(30, 10));
-  EXPECT_EQ(surface.boundsOfOther(kBlack).getHeight(), 3) << surface.picture(kBlack);
+  context.setLineStyle(static_cast<CLineStyle>(4));
+  context.setLineWidth(1);
+  context.moveTo(CPoint(0, 1));
+  context.lineTo(CPoint(20, 1));
+  EXPECT_EQ(surface.countOf(kRed), 20);
+}
+
+// One-pixel lines are the pixels of GDI's line algorithm in every direction
+// (PixelRules.h): on Windows this checks the rules against GDI itself.
+TEST_F(DrawContext, OnePixelLinesAreGdisPixels) {
+  context.setLineColor(kRedCColor);
+  const CPoint centre(20, 15);
+  for (int dy = -13; dy <= 13; ++dy) {
+    for (int dx = -19; dx <= 19; ++dx) {
+      if (std::abs(dx) != 19 && std::abs(dy) != 13 && !(dx % 5 == 0 && dy % 4 == 0)) continue;
+      surface.fill(kBlack);
+      context.moveTo(centre);
+      context.lineTo(CPoint(centre.h + dx, centre.v + dy));
+      TestSurface expected(40, 30);
+      forEachLinePixel(centre, CPoint(centre.h + dx, centre.v + dy),
+                       [&](int32_t x, int32_t y) { expected.setPixel(x, y, kRed); });
+      ASSERT_TRUE(surface.samePixels(expected))
+          << "to " << dx << "," << dy << surface.picture(kBlack) << expected.picture(kBlack);
+    }
+  }
+}
+
+// Ellipses: the filled interior is GDI's exactly; the outline is GDI's but
+// for one pixel, which GDI leaves out beside the top of an ellipse of an odd
+// width (the outline starts and ends there).
+TEST_F(DrawContext, EllipsesAreGdisPixels) {
+  context.setLineColor(kRedCColor);
+  context.setFillColor(kRedCColor);
+  for (const CRect& r : {CRect(1, 1, 11, 11), CRect(13, 1, 20, 9), CRect(0, 10, 38, 19), CRect(3, 20, 8, 29),
+                         CRect(20, 20, 31, 28), CRect(1, 2, 4, 5)}) {
+    // fillEllipse of r fills GDI's ellipse in r moved by one pixel.
+    surface.fill(kBlack);
+    context.fillEllipse(r);
+    TestSurface expected(40, 30);
+    for (const CRect& span : ellipseSpans(CRect(r.left + 1, r.top + 1, r.right + 1, r.bottom + 1)))
+      for (int x = span.left; x < span.right; ++x) expected.setPixel(x, span.top, kRed);
+    EXPECT_TRUE(surface.samePixels(expected)) << surface.picture(kBlack) << expected.picture(kBlack);
+
+    // drawEllipse of r outlines r with its right column and bottom row.
+    surface.fill(kBlack);
+    context.drawEllipse(r);
+    const std::vector<CPoint> outline = ellipseOutline(CRect(r.left, r.top, r.right + 1, r.bottom + 1));
+    int missing = 0;
+    for (const CPoint& p : outline) missing += surface.pixel(p.h, p.v) != kRed;
+    EXPECT_LE(missing, 1) << surface.picture(kBlack);
+    EXPECT_EQ(surface.countOf(kRed) + missing, static_cast<int>(outline.size())) << "nothing beside the outline";
+  }
 }
 
 TEST_F(DrawContext, ClipRectangleFollowsTheOffsetOfItsTime) {
@@ -403,11 +448,11 @@ TEST_F(DrawContext, ClipRectangleFollowsTheOffsetOfItsTime) {
 
 TEST(DrawContextFrame, ClipsToTheFramesRectangle) {
   TestSurface surface(40, 30);
-  TestFrame frame(CRect(0, 0, 25, 12));
-  CDrawContext context(&frame, surface.dc(), nullptr);
+  DrawFrame frame(CRect(0, 0, 25, 12));
+  CDrawContext context(frame.get(), surface.dc(), nullptr);
   CRect clip;
   EXPECT_EQ(context.getClipRect(clip), CRect(0, 0, 25, 12));
-  EXPECT_EQ(context.getFrame(), &frame);
+  EXPECT_EQ(context.getFrame(), frame.get());
   context.setClipRect(CRect(0, 0, 5, 5));
   context.resetClipRect();
   EXPECT_EQ(context.getClipRect(clip), CRect(0, 0, 25, 12));
@@ -459,204 +504,56 @@ TEST_F(DrawContext, TextIsCutAtItsRectangleAndOpaqueTextFillsItsCell) {
   CRect ink = surface.boundsOfOther(kBlack);
   EXPECT_EQ(ink.bound(CRect(10, 10, 20, 20)), surface.boundsOfOther(kBlack));
 
+  // An opaque text paints its cell (the text's width, the font's height,
+  // centred), and the next text is transparent again.
   surface.fill(kBlack);
   context.drawString("Hi", CRect(0, 0, 40, 30), 1, kAlignCenter);
+  const CRect cell = surface.boundsOfOther(kBlack);
   EXPECT_GT(surface.countOf(kRed), 20);  // the cell behind the letters
-  EXPECT_EQ(GetBkMode(surface.dc()), TRANSPARENT);
+  EXPECT_EQ(cell.getWidth(), context.getStringWidth("Hi"));
+  EXPECT_NEAR(cell.getHeight(), 14, 1);  // bold Arial 12: ascent 11 and descent 3
+  EXPECT_NEAR(cell.top + cell.bottom, 30, 1);
+  surface.fill(kBlack);
+  context.drawString("Hi", CRect(0, 0, 40, 30), 0, kAlignCenter);
+  EXPECT_EQ(surface.countOf(kRed), 0);
   // An ampersand is printed, not taken for a mnemonic.
   surface.fill(kBlack);
   context.drawString("&", CRect(0, 0, 40, 30), 0, kAlignCenter);
   EXPECT_GT(surface.countOf(kWhite), 0);
 
-  // No text: nothing drawn and the background mode untouched.
+  // No text: nothing drawn.
   surface.fill(kBlack);
-  SetBkMode(surface.dc(), OPAQUE);
   context.drawString(nullptr, CRect(0, 0, 40, 30), 0, kAlignLeft);
-  EXPECT_EQ(GetBkMode(surface.dc()), OPAQUE);
   EXPECT_EQ(surface.countOf(kBlack), 40 * 30);
 }
 
-// --- mouse -------------------------------------------------------------------
-
-void sendMouse(DWORD flags) {
-  INPUT input = {};
-  input.type = INPUT_MOUSE;
-  input.mi.dwFlags = flags;
-  SendInput(1, &input, sizeof(input));
-}
-
-void sendKey(WORD key, bool up) {
-  INPUT input = {};
-  input.type = INPUT_KEYBOARD;
-  input.ki.wVk = key;
-  input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
-  SendInput(1, &input, sizeof(input));
-}
-
-TEST(DrawContextMouse, LocationIsRelativeToTheWindow) {
-  HWND window = CreateWindowExA(0, "STATIC", "", WS_POPUP | WS_VISIBLE, 100, 50, 60, 40, nullptr, nullptr,
-                                GetModuleHandleA(nullptr), nullptr);
-  ASSERT_NE(window, nullptr) << "windows need a display";
-  {
-    CDrawContext context(nullptr, nullptr, window);
-    EXPECT_EQ(context.screenOrigin, CPoint(100, 50));
-    EXPECT_NE(context.getDeviceContext(), nullptr);
-    ASSERT_TRUE(SetCursorPos(130, 70));
-    CPoint where;
-    context.getMouseLocation(where);
-    EXPECT_EQ(where, CPoint(30, 20));
-    context.offset = CPoint(7, 7);  // not applied
-    context.getMouseLocation(where);
-    EXPECT_EQ(where, CPoint(30, 20));
+// Text in every font of the table, measured as GDI measures it with the
+// faces this machine has (Liberation Sans for Arial): whole-pixel widths
+// that grow with size and weight, and bytes above 127 taken as Windows text.
+TEST_F(DrawContext, TextWidthsFollowTheFont) {
+  int32_t previous = 0;
+  for (const CFontId id : {kFontVerySmall, kFontSmaller, kFontSmall, kFontNormal, kFontBig, kFontVeryBig}) {
+    context.setFont(id);
+    const int32_t width = context.getStringWidth("Hi there");
+    EXPECT_GT(width, previous) << id;
+    previous = width;
   }
-  DestroyWindow(window);
-}
-
-TEST(DrawContextMouse, ButtonsAndModifiers) {
-  CDrawContext context(nullptr, nullptr, nullptr);
-  struct {
-    DWORD down, up;  // a mouse button, or 0
-    WORD key;        // a modifier key, or 0
-    bool swapped;
-    CButtonState expected;
-  } cases[] = {
-      {MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP, 0, false, kButtonLeft},
-      {MOUSEEVENTF_RIGHTDOWN, MOUSEEVENTF_RIGHTUP, 0, false, kButtonRight},
-      {MOUSEEVENTF_MIDDLEDOWN, MOUSEEVENTF_MIDDLEUP, 0, false, kButtonMiddle},
-      {MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP, 0, true, kButtonRight},
-      {MOUSEEVENTF_RIGHTDOWN, MOUSEEVENTF_RIGHTUP, 0, true, kButtonLeft},
-      {0, 0, VK_SHIFT, false, kModifierShift},
-      {0, 0, VK_CONTROL, false, kModifierControl},
-      {0, 0, VK_MENU, false, kModifierAlt},
-      {MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP, VK_SHIFT, false, kButtonLeft | kModifierShift},
-  };
-  EXPECT_EQ(context.getMouseButtons(), 0);
-  for (const auto& c : cases) {
-    swappedMouseButtons = c.swapped;
-    if (c.key) sendKey(c.key, false);
-    if (c.down) sendMouse(c.down);
-    EXPECT_EQ(context.getMouseButtons(), c.expected) << c.down << " " << c.key << " " << c.swapped;
-    if (c.down) sendMouse(c.up);
-    if (c.key) sendKey(c.key, true);
-    EXPECT_EQ(context.getMouseButtons(), 0);
-  }
-  swappedMouseButtons = false;
-}
-
-// Double clicks wait against the time of the last message taken from the
-// queue; the tests make that message themselves.
-class DoubleClick : public ::testing::Test {
- protected:
-  void SetUp() override {
-    savedTime = GetDoubleClickTime();
-    MSG message;
-    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
-    }
-    ASSERT_TRUE(SetCursorPos(200, 200));
-  }
-  void TearDown() override {
-    SetDoubleClickTime(savedTime);
-    MSG message;
-    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
-    }
-  }
-  // A message taken now makes "now" the time of the first press.
-  void pressNow() {
-    PostThreadMessageA(GetCurrentThreadId(), WM_USER, 0, 0);
-    MSG message;
-    PeekMessageA(&message, nullptr, WM_USER, WM_USER, PM_REMOVE);
-  }
-  static bool pressPending() {
-    MSG message;
-    return PeekMessageA(&message, nullptr, WM_LBUTTONDOWN, WM_LBUTTONDOWN, PM_NOREMOVE) != 0;
-  }
-
-  UINT savedTime = 0;
-  CDrawContext context{nullptr, nullptr, nullptr};
-};
-
-TEST_F(DoubleClick, TooLateAnswersFalseAtOnce) {
-  SetDoubleClickTime(50);
-  pressNow();
-  Sleep(120);
-  PostThreadMessageA(GetCurrentThreadId(), WM_LBUTTONDOWN, 0, 0);
-  EXPECT_FALSE(context.waitDoubleClick());
-  EXPECT_TRUE(pressPending());  // it did not even look
-}
-
-TEST_F(DoubleClick, SecondPressInTimeIsTaken) {
-  SetDoubleClickTime(10000);
-  pressNow();
-  PostThreadMessageA(GetCurrentThreadId(), WM_LBUTTONDOWN, 0, 0);
-  EXPECT_TRUE(context.waitDoubleClick());
-  EXPECT_FALSE(pressPending());
-}
-
-TEST_F(DoubleClick, PointerMayMoveTwoPixelsLeftButOnlyOneRight) {
-  SetDoubleClickTime(10000);
-  struct {
-    int dx, dy;
-    bool expected;
-  } cases[] = {{2, 0, false}, {0, 2, false}, {-2, 0, true}, {1, 1, true}, {-3, 0, false}};
-  const DWORD mainThread = GetCurrentThreadId();
-  for (const auto& c : cases) {
-    ASSERT_TRUE(SetCursorPos(200, 200));
-    pressNow();
-    // Another thread moves the pointer while the wait runs, then presses.
-    std::thread mover([&] {
-      Sleep(30);
-      SetCursorPos(200 + c.dx, 200 + c.dy);
-      Sleep(150);
-      PostThreadMessageA(mainThread, WM_LBUTTONDOWN, 0, 0);
-    });
-    EXPECT_EQ(context.waitDoubleClick(), c.expected) << c.dx << "," << c.dy;
-    mover.join();
-    POINT cursor;
-    GetCursorPos(&cursor);
-    EXPECT_EQ(cursor.x, 200 + c.dx);
-    MSG message;
-    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
-    }
-  }
-}
-
-// waitDrag runs the frame's idle step between its looks at the pointer; the
-// test's idle step moves the pointer or lets the button go.
-struct DragScript {
-  std::vector<std::function<void()>> steps;
-  size_t next = 0;
-  void run() {
-    if (next < steps.size()) steps[next++]();
-  }
-};
-
-TEST(DrawContextMouse, WaitDragFollowsThePointerWhileTheButtonIsHeld) {
-  auto moveBy = [](int dx, int dy) { return [=] { SetCursorPos(300 + dx, 300 + dy); }; };
-  auto release = [] { sendMouse(MOUSEEVENTF_LEFTUP); };
-  struct {
-    std::vector<std::function<void()>> steps;
-    bool expected;
-  } cases[] = {
-      {{moveBy(1, 0), moveBy(2, 0)}, true},
-      {{moveBy(-2, -2), release}, false},
-      {{moveBy(0, -3)}, true},
-      {{release}, false},
-  };
-  for (const auto& c : cases) {
-    ASSERT_TRUE(SetCursorPos(300, 300));
-    DragScript script{c.steps};
-    TestFrame frame;
-    frame.idleHook = [&script] { script.run(); };
-    CDrawContext context(&frame, nullptr, nullptr);
-    sendMouse(MOUSEEVENTF_LEFTDOWN);
-    EXPECT_EQ(context.waitDrag(), c.expected);
-    sendMouse(MOUSEEVENTF_LEFTUP);
-  }
-  // Without a frame there is no drag, button or not.
-  CDrawContext context(nullptr, nullptr, nullptr);
-  sendMouse(MOUSEEVENTF_LEFTDOWN);
-  EXPECT_FALSE(context.waitDrag());
-  sendMouse(MOUSEEVENTF_LEFTUP);
+  context.setFont(kFontNormal, 12, 0);
+  const int32_t normal = context.getStringWidth("Hi there");
+  context.setFont(kFontNormal, 12, kTextBold);
+  EXPECT_GT(context.getStringWidth("Hi there"), normal);
+  context.setFont(kFontSymbol);
+  EXPECT_GT(context.getStringWidth("abc"), 0);
+  // "\xB0" is the degree sign in Windows text; cairo, which takes UTF-8, would
+  // refuse the lone byte and stop drawing altogether.
+  context.setFont(kFontNormal);
+  EXPECT_GT(context.getStringWidth("1\xB0"), context.getStringWidth("1"));
+  surface.fill(kBlack);
+  context.drawString("\x80\xB0\xFF", CRect(0, 0, 40, 15));
+  const int first = surface.countOf(kBlack);
+  EXPECT_LT(first, 40 * 30);
+  context.drawString("Hi", CRect(0, 15, 40, 30));
+  EXPECT_LT(surface.countOf(kBlack), first);
 }
 
 }  // namespace

@@ -1,21 +1,18 @@
 // Composes the editor as a person sees it, from the module's own images drawn
 // through CBitmap at the editor's control positions, and writes it as a PNG:
-//   editor_picture.exe Tarvel.dll out.png
+//   editor_picture.exe Tarvel.dll out.png    (Windows: the module's pictures)
+//   editor_picture out.png                   (X11: the pictures built in)
 // Two states are stacked: encoder with the side path off and the knobs at
 // 0.5 and 0.75, then decoder with both paths on and the knobs at their ends.
-#include <windows.h>
-
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "CBitmap.h"
 #include "COffscreenContext.h"
+#include "DrawFrame.h"
 #include "DrawTestSupport.h"
-#include "ModuleInstance.h"
-#include "PlatformState_win.h"
 #include "PngFile.h"
-#include "TestFrame.h"
 
 using namespace VSTGUI;
 
@@ -48,13 +45,15 @@ void drawEditor(COffscreenContext& context, const State& state) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: editor_picture Tarvel.dll out.png\n");
+  if (argc != 2 && argc != 3) {
+    std::fprintf(stderr, "usage: editor_picture [Tarvel.dll] out.png\n");
     return 2;
   }
-  moduleInstance = LoadLibraryA(argv[1]);
-  if (!moduleInstance) {
-    std::fprintf(stderr, "cannot load %s\n", argv[1]);
+  const char* module = argc == 3 ? argv[1] : nullptr;
+  const char* out = argv[argc - 1];
+  PluginPictures pictures(module);
+  if (!pictures.ready()) {
+    std::fprintf(stderr, "cannot load %s\n", module ? module : "the plug-in");
     return 1;
   }
   useImageLibrary(true, true);
@@ -63,9 +62,9 @@ int main(int argc, char** argv) {
                           {0.0f, 1.0f, true, true, true, "-24.4 dB", "24.4 dB"}};
   TestSurface whole(752, 160);
   CDrawContext target(nullptr, whole.dc(), nullptr);
-  TestFrame frame(CRect(0, 0, 752, 80));
+  DrawFrame frame(CRect(0, 0, 752, 80));
   for (int i = 0; i < 2; ++i) {
-    COffscreenContext backBuffer(&frame, 752, 80, kBlackCColor);
+    COffscreenContext backBuffer(frame.get(), 752, 80, kBlackCColor);
     drawEditor(backBuffer, states[i]);
     backBuffer.copyToContext(&target, CRect(0, i * 80, 752, i * 80 + 80), CPoint(0, 0));
   }
@@ -75,7 +74,7 @@ int main(int argc, char** argv) {
     for (int x = 0; x < whole.width(); ++x) pixels.push_back(whole.pixel(x, y));
   }
   std::string error;
-  if (!writePng(argv[2], whole.width(), whole.height(), pixels, error)) {
+  if (!writePng(out, whole.width(), whole.height(), pixels, error)) {
     std::fprintf(stderr, "%s\n", error.c_str());
     return 1;
   }

@@ -427,7 +427,7 @@ TEST_F(OptionMenuInput, TheFrameAsksTheFocusMenusSchemeOnly) {
     DRAWITEMSTRUCT draw{};
     draw.CtlType = c.type;
     draw.itemData = reinterpret_cast<ULONG_PTR>(c.data);
-    draw.hDC = surface.dc();
+    draw.hDC = static_cast<HDC>(surface.dc());
     draw.rcItem = RECT{0, 0, 20, 18};
     EXPECT_EQ(SendMessageA(window, WM_DRAWITEM, 0, reinterpret_cast<LPARAM>(&draw)) != 0, c.handled);
     EXPECT_EQ(surface.countOf(0x808080) < 20 * 20, c.handled);
@@ -544,7 +544,7 @@ class MenuShot {
     if (!window || !GetClientRect(window, &client) || client.right <= 0) return false;
     auto surface = std::make_unique<TestSurface>(client.right, client.bottom);
     HDC dc = GetDC(window);
-    const BOOL copied = BitBlt(surface->dc(), 0, 0, client.right, client.bottom, dc, 0, 0, SRCCOPY);
+    const BOOL copied = BitBlt(static_cast<HDC>(surface->dc()), 0, 0, client.right, client.bottom, dc, 0, 0, SRCCOPY);
     ReleaseDC(window, dc);
     if (!copied) return false;
     items.clear();

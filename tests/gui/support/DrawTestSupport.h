@@ -1,60 +1,53 @@
-// Small helpers of the drawing tests: a 32-bit DIB-section surface whose
-// pixels can be read back, and the process-wide image-library references
-// set the way the frame sets them.
+// Small helpers of the drawing tests, neutral over the platform: surfaces
+// whose pixels can be read (TestSurface.h), the platform's set-up that the
+// frame would do, the pictures the tests load, what a bitmap stores, and
+// film strips for the controls' tests.
 #pragma once
 
-#include <windows.h>
-
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <vector>
 
-#include "CRect.h"
+#include "TestSurface.h"
 
 namespace VSTGUI {
 class CBitmap;
 }
 
-// A top-down 32-bit DIB section selected into a memory device context.
-// Colours are 0xRRGGBB; the alpha byte is ignored unless asked for.
-class TestSurface {
+// Sets (or clears) the image library's blending functions as the frame
+// sets them: on Windows msimg32's AlphaBlend and TransparentBlt. Cairo
+// blends on X11, where there is nothing to set.
+void useImageLibrary(bool alphaBlend, bool transparentBlt);
+
+// Makes the test program's own pictures (the test images, numbers 200 and
+// up) the ones that bitmaps load, as the module's are for the plug-in.
+void useTestPictures();
+
+// While it lives, bitmaps load the plug-in's own five pictures (numbers 128
+// to 132): on Windows from a module it loads (by default the Tarvel.dll
+// built beside the program); on X11 the program carries the same files in
+// its own table and module is not used.
+class PluginPictures {
  public:
-  TestSurface(int width, int height, uint32_t rgb = 0x000000);
-  ~TestSurface();
-  TestSurface(const TestSurface&) = delete;
-  TestSurface& operator=(const TestSurface&) = delete;
-
-  HDC dc() const { return memory; }
-  int width() const { return w; }
-  int height() const { return h; }
-
-  void fill(uint32_t rgb);
-  uint32_t pixel(int x, int y) const;
-  // All four bytes, 0xAARRGGBB.
-  uint32_t raw(int x, int y) const;
-  // The smallest rectangle holding every pixel that is not rgb (half-open;
-  // empty when there is none).
-  VSTGUI::CRect boundsOfOther(uint32_t rgb) const;
-  // The same for the pixels that are rgb.
-  VSTGUI::CRect boundsOf(uint32_t rgb) const;
-  int countOf(uint32_t rgb) const;
-  // Rows of '.' for rgb and '#' for anything else, for failure messages.
-  std::string picture(uint32_t rgb) const;
-  bool samePixels(const TestSurface& other) const;
+  explicit PluginPictures(const char* module = nullptr);
+  ~PluginPictures();
+  PluginPictures(const PluginPictures&) = delete;
+  PluginPictures& operator=(const PluginPictures&) = delete;
+  bool ready() const;
 
  private:
-  // The smallest rectangle holding every pixel whose being rgb is wanted.
-  VSTGUI::CRect bounds(uint32_t rgb, bool wanted) const;
-
-  int w, h;
-  HDC memory;
-  HBITMAP bitmap;
-  HGDIOBJ previous;
-  uint32_t* bits = nullptr;
+  void* module = nullptr;  // the Windows module loaded for its pictures
 };
 
-// Loads msimg32.dll and sets (or clears) the AlphaBlend and TransparentBlt
-// references that the frame would set.
-void useImageLibrary(bool alphaBlend, bool transparentBlt);
+// The bytes a bitmap stores for row y of its picture (the top row is 0), as
+// 0xAARRGGBB words: blue, green, red, alpha in memory, as both platforms
+// store them.
+std::vector<uint32_t> storedRow(const VSTGUI::CBitmap& bitmap, int y);
+
+// What an action writes on the standard error stream, where libpng's
+// default handler reports a damaged image.
+std::string standardErrorOf(const std::function<void()>& action);
 
 // A film strip for the tests of film-strip controls: count frames of width x
 // frameHeight stacked vertically in a bitmap without alpha, frame i filled

@@ -1,0 +1,50 @@
+#include "X11Scope_x11.h"
+
+#include <atomic>
+
+namespace VSTGUI {
+
+namespace {
+// The innermost trap of this thread; each trap links to the one it nests in.
+thread_local X11ErrorTrap* innermostTrap = nullptr;
+// The handler that was installed before any trap: errors of connections
+// that no trap watches go there, as if no trap were installed.
+std::atomic<XErrorHandler> hostHandler{nullptr};
+}  // namespace
+
+X11ErrorTrap::X11ErrorTrap(Display* display) : display(display) {
+  if (!display) return;
+  outer = innermostTrap;
+  innermostTrap = this;
+  previous = XSetErrorHandler(handle);
+  if (previous != handle) hostHandler = previous;
+  // Errors of earlier requests are swallowed here rather than counted.
+  XSync(display, False);
+  error = false;
+}
+
+X11ErrorTrap::~X11ErrorTrap() {
+  if (!display) return;
+  XSync(display, False);
+  XSetErrorHandler(previous);
+  innermostTrap = outer;
+}
+
+bool X11ErrorTrap::failed() {
+  if (!display) return true;
+  XSync(display, False);
+  return error;
+}
+
+int X11ErrorTrap::handle(Display* display, XErrorEvent* event) {
+  for (X11ErrorTrap* trap = innermostTrap; trap; trap = trap->outer) {
+    if (trap->display == display) {
+      trap->error = true;
+      return 0;
+    }
+  }
+  const XErrorHandler host = hostHandler;
+  return host ? host(display, event) : 0;
+}
+
+}  // namespace VSTGUI

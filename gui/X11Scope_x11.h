@@ -1,0 +1,94 @@
+// Scope guards for Xlib and cairo: every cairo object the drawing layer
+// makes is released when its guard goes out of scope, and X requests that
+// may fail run under an error trap instead of reaching Xlib's default error
+// handler, which would end the host's process. A guard over a failed
+// creation (null) does nothing.
+#pragma once
+
+#include <X11/Xlib.h>
+#include <cairo.h>
+
+namespace VSTGUI {
+
+// Owns one reference to a cairo context and drops it at the end.
+class ScopedCairo {
+ public:
+  explicit ScopedCairo(cairo_t* cr) : cr(cr) {}
+  ~ScopedCairo() {
+    if (cr) cairo_destroy(cr);
+  }
+  ScopedCairo(const ScopedCairo&) = delete;
+  ScopedCairo& operator=(const ScopedCairo&) = delete;
+
+  cairo_t* get() const { return cr; }
+
+ private:
+  cairo_t* cr;
+};
+
+// Owns one reference to a cairo surface and drops it at the end.
+class ScopedCairoSurface {
+ public:
+  explicit ScopedCairoSurface(cairo_surface_t* surface) : surface(surface) {}
+  ~ScopedCairoSurface() {
+    if (surface) cairo_surface_destroy(surface);
+  }
+  ScopedCairoSurface(const ScopedCairoSurface&) = delete;
+  ScopedCairoSurface& operator=(const ScopedCairoSurface&) = delete;
+
+  cairo_surface_t* get() const { return surface; }
+  // A surface in an error state counts as none.
+  bool ok() const { return surface && cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS; }
+
+ private:
+  cairo_surface_t* surface;
+};
+
+// Saves the cairo state and restores it at the end.
+class ScopedCairoState {
+ public:
+  explicit ScopedCairoState(cairo_t* cr) : cr(cr) {
+    if (cr) cairo_save(cr);
+  }
+  ~ScopedCairoState() {
+    if (cr) cairo_restore(cr);
+  }
+  ScopedCairoState(const ScopedCairoState&) = delete;
+  ScopedCairoState& operator=(const ScopedCairoState&) = delete;
+
+ private:
+  cairo_t* cr;
+};
+
+// Catches the X errors of one Display connection while it lives. Xlib's
+// error handler is one per process, so the trap installs its own and puts
+// the previous one back at the end; errors of other connections (the
+// host's) go on to the handler that was there before the first trap. Traps
+// nest, and each thread has its own innermost trap: an error is reported
+// on the thread that waits for the request's answer.
+//
+// Errors arrive asynchronously: failed() and the destructor wait for the
+// server's answer to everything sent so far (XSync), so an error of a
+// request made under the trap is never left for the default handler.
+class X11ErrorTrap {
+ public:
+  // Answers to requests made before the trap are collected first (XSync),
+  // so that their errors are not taken for this trap's.
+  explicit X11ErrorTrap(Display* display);
+  ~X11ErrorTrap();
+  X11ErrorTrap(const X11ErrorTrap&) = delete;
+  X11ErrorTrap& operator=(const X11ErrorTrap&) = delete;
+
+  // True once any request on the connection failed since the trap began.
+  bool failed();
+
+ private:
+  static int handle(Display* display, XErrorEvent* event);
+
+  Display* display;
+  XErrorHandler previous = nullptr;
+  X11ErrorTrap* outer = nullptr;
+  bool error = false;
+};
+
+}  // namespace VSTGUI
