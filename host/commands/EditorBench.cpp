@@ -70,7 +70,7 @@ int fail(const std::string& message) {
 bool decodePicture(const ModulePicture& picture, int& width, int& height, std::vector<png_byte>& pixels) {
   png_image image{};
   image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_memory(&image, picture.bytes, picture.size)) return false;
+  if (!png_image_begin_read_from_memory(&image, picture.bytes.data(), picture.bytes.size())) return false;
   image.format = PNG_FORMAT_BGRA;
   pixels.resize(PNG_IMAGE_SIZE(image));
   const bool decoded = png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr) != 0;

@@ -10,15 +10,14 @@
 #include "PluginModule.h"
 
 struct ModulePicture {
-  std::string name;   // "PNG 128" (a resource id), or "PNG #1" (the first found)
-  const void* bytes;  // inside the module, valid while it is loaded
-  size_t size;
+  std::string name;                  // "PNG 128" (a resource id), or "PNG #1" (the first found)
+  std::vector<unsigned char> bytes;  // the PNG file, copied
 };
 
 // The module's PNG pictures. Windows: its resources of type "PNG", named by
 // their ids. Elsewhere, where pictures are arrays in the module's data: every
-// complete PNG file found in the module's loaded image, numbered in the
-// order they lie there. Empty when there are none or the module cannot be
+// complete PNG file found in the module's file, numbered in the order they
+// lie there. Empty when there are none or the module cannot be
 // found.
 std::vector<ModulePicture> modulePictures(const PluginModule& module, const std::string& path);
 

@@ -16,9 +16,11 @@ BOOL CALLBACK collectPicture(HMODULE, LPCSTR, LPSTR name, LONG_PTR list) {
   HGLOBAL loaded = found ? LoadResource(collected.module, found) : nullptr;
   const void* data = loaded ? LockResource(loaded) : nullptr;
   if (data) {
-    const int id = static_cast<int>(reinterpret_cast<uintptr_t>(name));
-    collected.pictures->push_back(
-        ModulePicture{"PNG " + std::to_string(id), data, static_cast<size_t>(SizeofResource(collected.module, found))});
+    ModulePicture picture;
+    picture.name = "PNG " + std::to_string(static_cast<int>(reinterpret_cast<uintptr_t>(name)));
+    const unsigned char* bytes = static_cast<const unsigned char*>(data);
+    picture.bytes.assign(bytes, bytes + SizeofResource(collected.module, found));
+    collected.pictures->push_back(std::move(picture));
   }
   return TRUE;
 }
