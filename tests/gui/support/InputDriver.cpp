@@ -240,7 +240,10 @@ bool InputDriver::run(DWORD timeoutMs) {
 
 bool sendXClick(POINT screen) {
   // Wine starts a Unix program from a Unix path like any other, but hands
-  // back no process that could be waited for.
+  // back no process that could be waited for: a null process and a thread
+  // "handle" of 1, which names no handle of ours. Closing that value closed
+  // whatever it reached, now and then the pipe another test was reading
+  // from a child: only a process that came back is closed.
   char command[128];
   std::snprintf(command, sizeof(command), "/usr/bin/xdotool mousemove %ld %ld mousedown 1 mouseup 1",
                 static_cast<long>(screen.x), static_cast<long>(screen.y));
@@ -248,8 +251,10 @@ bool sendXClick(POINT screen) {
   startup.cb = sizeof(startup);
   PROCESS_INFORMATION process{};
   if (!CreateProcessA(nullptr, command, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process)) return false;
-  CloseHandle(process.hThread);
-  CloseHandle(process.hProcess);
+  if (process.hProcess) {
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+  }
   return true;
 }
 
