@@ -25,7 +25,11 @@ bool paintOut(EditorWindow& window, PluginHost* host, BenchClock::time_point& pa
 void settle(EditorWindow& window);
 
 // Waits until the window system has carried out every drawing request made
-// so far (Windows: GdiFlush; X11: a round trip to the server).
+// so far (Windows: GdiFlush; X11: round trips to the server on the host's
+// connection. The editor draws on its own connection, whose requests the
+// server carries out in its turns among its clients: an editor that flushed
+// them has them done by the answer as a rule, which nothing outside it can
+// make sure of).
 void finishDrawing(EditorWindow& window);
 
 // Has the editor's windows (everything inside window) repainted whole, now.

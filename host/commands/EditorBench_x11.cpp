@@ -41,8 +41,12 @@ struct BaselineWindow {
   ~BaselineWindow() {
     if (!display) return;
     if (image) XDestroyImage(image);  // frees its pixels too
-    if (gc) XFreeGC(display, gc);
-    if (window != None) XDestroyWindow(display, window);
+    {
+      // The window goes with the host's if that went first.
+      X11RequestTrap trap(display);
+      if (gc) XFreeGC(display, gc);
+      if (window != None) XDestroyWindow(display, window);
+    }
     XCloseDisplay(display);
   }
 
@@ -120,6 +124,9 @@ bool runBaseline(EditorWindow& window, int width, int height, BaselineRun& run) 
   if (!baseline.display) return false;
   const BenchClock::time_point connected = BenchClock::now();
   Display* display = baseline.display;
+  // Its requests' errors stay here, as an editor keeps its own (the host's
+  // window may be gone).
+  X11RequestTrap trap(display);
   baseline.image = makeImage(display, width, height);
   if (!baseline.image) return false;
   XSetWindowAttributes attributes{};
@@ -129,7 +136,7 @@ bool runBaseline(EditorWindow& window, int width, int height, BaselineRun& run) 
                                   CWEventMask, &attributes);
   baseline.gc = XCreateGC(display, baseline.window, 0, nullptr);
   XMapWindow(display, baseline.window);
-  XSync(display, False);
+  if (trap.failed()) return false;
   const BenchClock::time_point t1 = BenchClock::now();
   BenchClock::time_point painted;
   if (!waitUntilPainted(

@@ -97,6 +97,14 @@ bool EditorWindow::create(Kind kind, const char* title, int width, int height, i
   size.min_width = size.max_width = width;
   size.min_height = size.max_height = height;
   XSetWMNormalHints(display, made, &size);
+  // A window manager gives the window the keyboard focus, and keys reach
+  // the editor's window in it while the pointer is over it, as on Windows
+  // the focused host window passes them on.
+  XWMHints hints{};
+  hints.flags = InputHint | StateHint;
+  hints.input = True;
+  hints.initial_state = NormalState;
+  XSetWMHints(display, made, &hints);
   // A close box asks (WM_DELETE_WINDOW) instead of ending the connection.
   platform.protocols = XInternAtom(display, "WM_PROTOCOLS", False);
   platform.deleteWindow = XInternAtom(display, "WM_DELETE_WINDOW", False);
