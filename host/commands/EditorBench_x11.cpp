@@ -63,8 +63,8 @@ struct BaselineWindow {
   }
 };
 
-// An image of width x height for the display's default visual, a grey
-// ramp (not the black of the host's window, so that its paint shows).
+// An image of width x height for the display's default visual, a ramp of
+// blues on grey (not the black of the host's window, so that its paint shows).
 XImage* makeImage(Display* display, int width, int height) {
   const int screen = DefaultScreen(display);
   const size_t rowBytes = static_cast<size_t>(width) * 4;
