@@ -1,10 +1,11 @@
 // plughost's editor commands on X11, against the test effect whose editor is
 // a plain X11 window with a known picture (validator_editor.so): shot's PNG
-// file pixel by pixel and what it refuses; edit's window driven by real
-// input (XTest) and closed by a window manager's close box or destroyed
-// under it; bench --editor's table against the bare-window baseline; and
-// the trap that keeps the host's X errors from Xlib's default handler,
-// which would end the process.
+// file pixel by pixel and the arguments it refuses; edit's window driven by
+// real input (XTest) and closed by a window manager's close box or
+// destroyed under it; bench --editor's table against the bare-window
+// baseline; what none of the three can show (no editor, an editor that
+// does not open, no display); and the trap that keeps the host's X errors
+// from Xlib's default handler, which would end the process.
 // GoogleTest before Xlib, whose macros (None, Bool) clash with its names.
 #include <gtest/gtest.h>
 
@@ -99,36 +100,29 @@ TEST(EditorCommandsX11, ShotWritesTheEditorAsAHostShowsIt) {
   std::remove(out.c_str());
 }
 
-TEST(EditorCommandsX11, ShotRefusesWhatItCannotShow) {
+// Arguments shot cannot use: 2 for a mistake in them, 1 for what the module
+// cannot do; no file either way.
+TEST(EditorCommandsX11, ShotRefusesArgumentsItCannotUse) {
   const std::string out = binaryDir() + "shot_x11_refused.png";
   const std::string editor = testModule("editor");
   const struct {
     const char* name;
     std::vector<std::string> args;
     int status;
-    bool withoutDisplay;
   } cases[] = {
-      {"no output file", {editor}, 2, false},
-      {"--param without a value", {editor, out, "--param"}, 2, false},
-      {"a value outside 0 to 1", {editor, out, "--param", "Level=2"}, 2, false},
-      {"an unknown option", {editor, out, "--bogus"}, 2, false},
-      {"an unknown parameter", {editor, out, "--param", "Width=0.5"}, 1, false},
-      {"a program it does not have", {editor, out, "--program", "2"}, 1, false},
-      {"a module without an editor", {testModule("good"), out}, 1, false},
-      {"an editor that does not open", {testModule("editor_no_open"), out}, 1, false},
-      {"no module", {binaryDir() + "missing.so", out}, 1, false},
-      {"a program, not a module", {binaryDir() + "plughost", out}, 1, false},
-      {"no display to connect to", {editor, out}, 1, true},
+      {"no output file", {editor}, 2},
+      {"--param without a value", {editor, out, "--param"}, 2},
+      {"a value outside 0 to 1", {editor, out, "--param", "Level=2"}, 2},
+      {"an unknown option", {editor, out, "--bogus"}, 2},
+      {"an unknown parameter", {editor, out, "--param", "Width=0.5"}, 1},
+      {"a program it does not have", {editor, out, "--program", "2"}, 1},
+      {"no module", {binaryDir() + "missing.so", out}, 1},
+      {"a program, not a module", {binaryDir() + "plughost", out}, 1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     std::remove(out.c_str());
-    if (c.withoutDisplay) {
-      NoDisplay none;
-      EXPECT_EQ(shotCommand(c.args), c.status);
-    } else {
-      EXPECT_EQ(shotCommand(c.args), c.status);
-    }
+    EXPECT_EQ(shotCommand(c.args), c.status);
     EXPECT_FALSE(fileExists(out)) << "no file is left behind";
   }
 }
@@ -324,11 +318,48 @@ TEST(EditorCommandsX11, BenchEditorMeasuresOpeningsAgainstTheBareWindow) {
   }
   for (const char* total : {labels[0], labels[2], labels[6], labels[7]}) EXPECT_GT(figures[total], 0.0) << total;
   EXPECT_NE(outcome.output.find("\nre-open ratio to baseline: "), std::string::npos) << outcome.output;
+}
 
-  for (const char* refused : {"good", "editor_no_open"}) {
-    SCOPED_TRACE(refused);
-    EXPECT_EQ(editorBenchCommand({testModule(refused), "--reps", "1"}), 1);
+// What none of the three commands can show ends them with 1 and a message,
+// whatever they had made by then (the window of an editor that did not
+// open) taken away again.
+TEST(EditorCommandsX11, EveryEditorCommandRefusesAnEditorItCannotShow) {
+  const std::string out = binaryDir() + "refused_x11.png";
+  const struct {
+    const char* name;
+    std::function<int(const std::string& module)> run;
+  } commands[] = {
+      {"shot",
+       [&](const std::string& module) {
+         return shotCommand({module, out});
+       }},
+      {"edit", [](const std::string& module) { return editCommand({module}); }},
+      {"bench --editor",
+       [](const std::string& module) {
+         return editorBenchCommand({module, "--reps", "1"});
+       }},
+  };
+  const struct {
+    const char* name;
+    std::string module;
+    bool withoutDisplay;
+  } cases[] = {
+      {"a module without an editor", testModule("good"), false},
+      {"an editor that does not open", testModule("editor_no_open"), false},
+      {"no display to connect to", testModule("editor"), true},
+  };
+  for (const auto& command : commands) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(command.name) + ", " + c.name);
+      if (c.withoutDisplay) {
+        NoDisplay none;
+        EXPECT_EQ(command.run(c.module), 1);
+      } else {
+        EXPECT_EQ(command.run(c.module), 1);
+      }
+    }
   }
+  EXPECT_FALSE(fileExists(out));
 }
 
 // The errors of the host's own requests stay in the innermost trap of
