@@ -158,22 +158,6 @@ bool premultiply(void* bits, png_uint_32 width, png_uint_32 height) {
 
 // --- decoding the module's pictures ------------------------------------------
 
-// A PNG resource decoded completely, premultiplied; false, with nothing
-// kept, for a damaged one.
-bool decodePngPicture(const void* data, uint32_t size, DecodedPicture& picture) {
-  PngImage image;
-  if (!decodePng(data, size, &image)) {
-    if (image.bitmap) DeleteObject(image.bitmap);
-    return false;
-  }
-  picture.opaque = premultiply(image.bits, image.width, image.height);
-  picture.handle = image.bitmap;
-  picture.width = static_cast<int32_t>(image.width);
-  picture.height = static_cast<int32_t>(image.height);
-  picture.noAlphaChannel = false;
-  return true;
-}
-
 bool decodePlainPicture(int32_t id, DecodedPicture& picture) {
   HBITMAP bitmap = LoadBitmapA(static_cast<HINSTANCE>(moduleInstance), resourceName(id));
   if (!bitmap) return false;
@@ -209,6 +193,21 @@ HBITMAP copyPicture(HBITMAP source) {
 }
 
 }  // namespace
+
+// Decoded completely and premultiplied; nothing is kept of a damaged one.
+bool decodePngPicture(const void* data, uint32_t size, DecodedPicture& picture) {
+  PngImage image;
+  if (!decodePng(data, size, &image)) {
+    if (image.bitmap) DeleteObject(image.bitmap);
+    return false;
+  }
+  picture.opaque = premultiply(image.bits, image.width, image.height);
+  picture.handle = image.bitmap;
+  picture.width = static_cast<int32_t>(image.width);
+  picture.height = static_cast<int32_t>(image.height);
+  picture.noAlphaChannel = false;
+  return true;
+}
 
 bool decodeResourcePicture(int32_t id, DecodedPicture& picture) {
   // A damaged picture is no picture: nothing half-decoded is kept.

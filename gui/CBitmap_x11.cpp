@@ -146,7 +146,7 @@ bool premultiply(cairo_surface_t* surface) {
 // A PNG in memory as a new premultiplied ARGB32 surface, or null when it
 // cannot be decoded completely (libpng's default handler has then said why
 // on the standard error stream). opaque tells whether every pixel is.
-cairo_surface_t* decodePngPicture(const void* data, size_t size, bool& opaque) {
+cairo_surface_t* decodePngSurface(const void* data, size_t size, bool& opaque) {
   png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   if (!png) return nullptr;
   png_infop info = png_create_info_struct(png);
@@ -237,9 +237,12 @@ bool decodeResourcePicture(int32_t id, DecodedPicture& picture) {
   // Linux binaries carry PNG pictures only: there is no plain-bitmap
   // fallback here.
   const PictureResource png = findPictureResource(id);
-  if (!png.data) return false;
+  return png.data && decodePngPicture(png.data, png.size, picture);
+}
+
+bool decodePngPicture(const void* data, uint32_t size, DecodedPicture& picture) {
   bool opaque = false;
-  cairo_surface_t* surface = decodePngPicture(png.data, png.size, opaque);
+  cairo_surface_t* surface = decodePngSurface(data, size, opaque);
   if (!surface) return false;
   picture.handle = surface;
   picture.width = cairo_image_surface_get_width(surface);
