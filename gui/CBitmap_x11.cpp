@@ -37,6 +37,10 @@ cairo_surface_t* surfaceOf(void* handle) { return static_cast<cairo_surface_t*>(
 // decoding functions hold no C++ objects with destructors; what must survive
 // an error lives in the caller's PngImage.
 
+// The most bytes that one byte of deflate data inflates to (a run of
+// 258-byte matches coded in two bits each).
+const uint64_t kMostInflatedPerByte = 1032;
+
 struct MemoryReader {
   const png_byte* data;
   png_size_t position;
@@ -63,6 +67,10 @@ struct PngImage {
 // surface.
 void readPngBody(png_structp png, png_infop info, MemoryReader* reader, PngImage* image) {
   png_set_read_fn(png, reader, readFromMemory);
+  // Of the ancillary chunks only tRNS counts; the others are skipped
+  // unread, so that none of them makes libpng allocate what its length
+  // claims (a text chunk of a few bytes may claim a gigabyte).
+  png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);
   png_read_info(png, info);
 
   png_uint_32 width = 0, height = 0;
@@ -71,6 +79,13 @@ void readPngBody(png_structp png, png_infop info, MemoryReader* reader, PngImage
   // The same limit as the Windows half's DIB sections, so that a picture
   // loads on both platforms or on neither.
   if (static_cast<uint64_t>(width) * height * 4 > 0x7FFFFFFF) png_error(png, "image too large");
+  // Every pixel's bits come out of the image data, and deflate makes at
+  // most 1032 bytes of one: a header that claims more pixels than the
+  // file's bytes could carry belongs to a damaged picture, which is refused
+  // before its surface is made (a few bytes could otherwise ask for 2 GiB).
+  const uint64_t pixelBits = static_cast<uint64_t>(width) * height * png_get_channels(png, info) * bitDepth;
+  if (pixelBits > 8 * kMostInflatedPerByte * (static_cast<uint64_t>(reader->size) + 1))
+    png_error(png, "too little image data for the image's size");
   image->width = width;
   image->height = height;
   image->surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(width), static_cast<int>(height));
