@@ -32,6 +32,10 @@ LPCSTR resourceName(int32_t id) { return MAKEINTRESOURCEA(static_cast<WORD>(id &
 // decoding functions hold no C++ objects with destructors; what must survive
 // an error lives in the caller's PngImage.
 
+// The most bytes that one byte of deflate data inflates to (a run of
+// 258-byte matches coded in two bits each).
+const uint64_t kMostInflatedPerByte = 1032;
+
 struct MemoryReader {
   const png_byte* data;
   png_size_t position;
@@ -59,6 +63,10 @@ struct PngImage {
 // holding a partly filled surface.
 void readPngBody(png_structp png, png_infop info, MemoryReader* reader, PngImage* image) {
   png_set_read_fn(png, reader, readFromMemory);
+  // Of the ancillary chunks only tRNS counts; the others are skipped
+  // unread, so that none of them makes libpng allocate what its length
+  // claims (a text chunk of a few bytes may claim a gigabyte).
+  png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);
   png_read_info(png, info);
 
   png_uint_32 width = 0, height = 0;
@@ -66,6 +74,13 @@ void readPngBody(png_structp png, png_infop info, MemoryReader* reader, PngImage
   png_get_IHDR(png, info, &width, &height, &bitDepth, &colorType, nullptr, nullptr, nullptr);
   // A DIB section's size must fit a 32-bit signed byte count.
   if (static_cast<uint64_t>(width) * height * 4 > 0x7FFFFFFF) png_error(png, "image too large");
+  // Every pixel's bits come out of the image data, and deflate makes at
+  // most 1032 bytes of one: a header that claims more pixels than the
+  // file's bytes could carry belongs to a damaged picture, which is refused
+  // before its surface is made (a few bytes could otherwise ask for 2 GiB).
+  const uint64_t pixelBits = static_cast<uint64_t>(width) * height * png_get_channels(png, info) * bitDepth;
+  if (pixelBits > 8 * kMostInflatedPerByte * (static_cast<uint64_t>(reader->size) + 1))
+    png_error(png, "too little image data for the image's size");
   image->width = width;
   image->height = height;
 
@@ -158,22 +173,6 @@ bool premultiply(void* bits, png_uint_32 width, png_uint_32 height) {
 
 // --- decoding the module's pictures ------------------------------------------
 
-// A PNG resource decoded completely, premultiplied; false, with nothing
-// kept, for a damaged one.
-bool decodePngPicture(const void* data, uint32_t size, DecodedPicture& picture) {
-  PngImage image;
-  if (!decodePng(data, size, &image)) {
-    if (image.bitmap) DeleteObject(image.bitmap);
-    return false;
-  }
-  picture.opaque = premultiply(image.bits, image.width, image.height);
-  picture.handle = image.bitmap;
-  picture.width = static_cast<int32_t>(image.width);
-  picture.height = static_cast<int32_t>(image.height);
-  picture.noAlphaChannel = false;
-  return true;
-}
-
 bool decodePlainPicture(int32_t id, DecodedPicture& picture) {
   HBITMAP bitmap = LoadBitmapA(static_cast<HINSTANCE>(moduleInstance), resourceName(id));
   if (!bitmap) return false;
@@ -209,6 +208,21 @@ HBITMAP copyPicture(HBITMAP source) {
 }
 
 }  // namespace
+
+// Decoded completely and premultiplied; nothing is kept of a damaged one.
+bool decodePngPicture(const void* data, uint32_t size, DecodedPicture& picture) {
+  PngImage image;
+  if (!decodePng(data, size, &image)) {
+    if (image.bitmap) DeleteObject(image.bitmap);
+    return false;
+  }
+  picture.opaque = premultiply(image.bits, image.width, image.height);
+  picture.handle = image.bitmap;
+  picture.width = static_cast<int32_t>(image.width);
+  picture.height = static_cast<int32_t>(image.height);
+  picture.noAlphaChannel = false;
+  return true;
+}
 
 bool decodeResourcePicture(int32_t id, DecodedPicture& picture) {
   // A damaged picture is no picture: nothing half-decoded is kept.

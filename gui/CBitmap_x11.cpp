@@ -37,6 +37,10 @@ cairo_surface_t* surfaceOf(void* handle) { return static_cast<cairo_surface_t*>(
 // decoding functions hold no C++ objects with destructors; what must survive
 // an error lives in the caller's PngImage.
 
+// The most bytes that one byte of deflate data inflates to (a run of
+// 258-byte matches coded in two bits each).
+const uint64_t kMostInflatedPerByte = 1032;
+
 struct MemoryReader {
   const png_byte* data;
   png_size_t position;
@@ -63,6 +67,10 @@ struct PngImage {
 // surface.
 void readPngBody(png_structp png, png_infop info, MemoryReader* reader, PngImage* image) {
   png_set_read_fn(png, reader, readFromMemory);
+  // Of the ancillary chunks only tRNS counts; the others are skipped
+  // unread, so that none of them makes libpng allocate what its length
+  // claims (a text chunk of a few bytes may claim a gigabyte).
+  png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);
   png_read_info(png, info);
 
   png_uint_32 width = 0, height = 0;
@@ -71,6 +79,13 @@ void readPngBody(png_structp png, png_infop info, MemoryReader* reader, PngImage
   // The same limit as the Windows half's DIB sections, so that a picture
   // loads on both platforms or on neither.
   if (static_cast<uint64_t>(width) * height * 4 > 0x7FFFFFFF) png_error(png, "image too large");
+  // Every pixel's bits come out of the image data, and deflate makes at
+  // most 1032 bytes of one: a header that claims more pixels than the
+  // file's bytes could carry belongs to a damaged picture, which is refused
+  // before its surface is made (a few bytes could otherwise ask for 2 GiB).
+  const uint64_t pixelBits = static_cast<uint64_t>(width) * height * png_get_channels(png, info) * bitDepth;
+  if (pixelBits > 8 * kMostInflatedPerByte * (static_cast<uint64_t>(reader->size) + 1))
+    png_error(png, "too little image data for the image's size");
   image->width = width;
   image->height = height;
   image->surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(width), static_cast<int>(height));
@@ -146,7 +161,7 @@ bool premultiply(cairo_surface_t* surface) {
 // A PNG in memory as a new premultiplied ARGB32 surface, or null when it
 // cannot be decoded completely (libpng's default handler has then said why
 // on the standard error stream). opaque tells whether every pixel is.
-cairo_surface_t* decodePngPicture(const void* data, size_t size, bool& opaque) {
+cairo_surface_t* decodePngSurface(const void* data, size_t size, bool& opaque) {
   png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   if (!png) return nullptr;
   png_infop info = png_create_info_struct(png);
@@ -237,9 +252,12 @@ bool decodeResourcePicture(int32_t id, DecodedPicture& picture) {
   // Linux binaries carry PNG pictures only: there is no plain-bitmap
   // fallback here.
   const PictureResource png = findPictureResource(id);
-  if (!png.data) return false;
+  return png.data && decodePngPicture(png.data, png.size, picture);
+}
+
+bool decodePngPicture(const void* data, uint32_t size, DecodedPicture& picture) {
   bool opaque = false;
-  cairo_surface_t* surface = decodePngPicture(png.data, png.size, opaque);
+  cairo_surface_t* surface = decodePngSurface(data, size, opaque);
   if (!surface) return false;
   picture.handle = surface;
   picture.width = cairo_image_surface_get_width(surface);

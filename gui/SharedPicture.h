@@ -78,6 +78,10 @@ class SharedPicture {
 // or else a plain bitmap resource. False, with nothing made, when neither
 // exists or the PNG cannot be decoded completely.
 bool decodeResourcePicture(int32_t resourceId, DecodedPicture& picture);
+// Decodes a PNG picture held in memory (size bytes at data, only read), the
+// way decodeResourcePicture decodes a PNG resource: false, with nothing
+// made, for anything that is not a complete PNG picture.
+bool decodePngPicture(const void* data, uint32_t size, DecodedPicture& picture);
 // Deletes a picture that decodeResourcePicture made.
 void deleteDecodedPicture(DecodedPicture& picture);
 

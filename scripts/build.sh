@@ -3,7 +3,7 @@
 # each from its preset in CMakePresets.json.
 #   x86, x64  Windows plug-in and tools, cross-built with mingw-w64
 #   native    the portable core for Linux
-#   sanitize  the portable core again, under the sanitizers, with the fuzzer
+#   sanitize  the portable core again, under the sanitizers, with the fuzzers
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc)

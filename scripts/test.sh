@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Runs every test tree (x86 and x64 under Wine, native Linux, and the
-# sanitizer tree with its bounded fuzz run) as one ctest suite inside a
+# sanitizer tree with its bounded fuzz runs) as one ctest suite inside a
 # virtual X display, so that windows, drawing and input are real. Expects
 # the trees to be built (scripts/build.sh).
 set -euo pipefail
