@@ -71,7 +71,7 @@ validate() {
 status=0
 for arch in x86 x64; do
   # Editors need a display: a virtual one, as in the tests.
-  validate "$name-windows.zip: $arch/Tarvel.dll" xvfb-run -a -s "-screen 0 1280x1024x24" \
+  validate "$name-windows.zip: $arch/Tarvel.dll" xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" \
     wine "dist/$arch/plughost.exe" validate "$check/$name/$arch/Tarvel.dll" 2> >(grep -v "^X connection to" >&2) ||
     status=1
 done

@@ -18,8 +18,10 @@ source "$root/scripts/wine-env.sh"
 # program then starts in about a second instead of several. Wine's helper
 # services start with the first program and live on; they are started here
 # with their output detached, or ctest would wait for them to close the
-# first test's output.
-exec xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
+# first test's output. The display must not reset when its last client
+# goes (-noreset): native tests open and close their own connections, and
+# a connection attempted while the server resets is refused.
+exec xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" bash -c '
   wineserver -w
   wineserver -p </dev/null >/dev/null 2>&1
   wine cmd /c exit </dev/null >/dev/null 2>&1
