@@ -277,6 +277,73 @@ TEST_F(LinuxEditor, TypingIntoADbFieldWithReturn) {
   EXPECT_EQ(display(0), "-6.0 dB");
 }
 
+// The drawn field keeps the native field's guarantees: closed under it
+// (the editor, the effect), it ends its gesture once and commits nothing;
+// a host that closes the editor or the effect from the commit's own calls
+// gets the change and the gesture's end once, and nothing of the editor is
+// touched afterwards (the sanitizer tree would catch it).
+TEST_F(LinuxEditor, TheOpenFieldClosedUnderIt) {
+  enum class Closes { kEditor, kEffect, kEditorFromAutomation, kEditorFromEndEdit, kEffectFromAutomation };
+  struct {
+    const char* what;
+    Closes closes;
+    int automations;
+  } cases[] = {
+      {"the editor closed", Closes::kEditor, 0},
+      {"the effect closed", Closes::kEffect, 0},
+      {"the editor closed from the commit's automation", Closes::kEditorFromAutomation, 1},
+      {"the editor closed from the end of the gesture", Closes::kEditorFromEndEdit, 1},
+      {"the effect closed from the commit's automation", Closes::kEffectFromAutomation, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (!host.effect()) PluginTest::SetUp();
+    ASSERT_EQ(open(), 1);
+    idleFor(100);
+    host.clearCalls();
+    input.moveTo(screenX(kMiddleText.left + 20), screenY(kMiddleText.top + 10)).click();
+    idleFor(100);
+    ASSERT_EQ(calls(audioMasterBeginEdit, 0), 1);
+    input.type("3");
+    idleFor(50);
+    const VstInt32 closeOn =
+        c.closes == Closes::kEditorFromEndEdit ? VstInt32(audioMasterEndEdit) : VstInt32(audioMasterAutomate);
+    const bool closesEffect = c.closes == Closes::kEffect || c.closes == Closes::kEffectFromAutomation;
+    bool closed = false;
+    if (c.closes == Closes::kEditor || c.closes == Closes::kEffect) {
+      if (closesEffect)
+        host.close();
+      else
+        host.dispatch(effEditClose);
+      closed = true;
+    } else {
+      host.onCall = [&](const PluginHost::Call& call, void*) -> VstIntPtr {
+        if (closed || call.opcode != closeOn || call.index != 0) return 0;
+        closed = true;
+        if (closesEffect)
+          host.close();
+        else
+          host.dispatch(effEditClose);
+        return 0;
+      };
+      input.key(XK_Return, true).key(XK_Return, false);
+      idleFor(100);
+      host.onCall = nullptr;
+    }
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(hostWindow.children(), 0);
+    EXPECT_EQ(calls(audioMasterAutomate, 0), c.automations);
+    EXPECT_EQ(calls(audioMasterEndEdit, 0), 1);
+    if (host.effect()) {
+      EXPECT_EQ(display(0), c.automations ? "3.0 dB" : "0.0 dB");
+    }
+    // Keys and idles after the close reach nothing.
+    input.type("7").key(XK_Return, true).key(XK_Return, false);
+    idle();
+    host.close();
+  }
+}
+
 // The host destroys its window, and the editor's with it, before it closes
 // the editor: the editor notices at its idle, leaves the dead window alone
 // (no X error ends the process), and closes cleanly afterwards, its
