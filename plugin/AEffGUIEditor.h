@@ -109,6 +109,9 @@ class AEffGUIEditor : public AEffEditor {
     RunningIdleStep* outer = nullptr;
   };
   RunningIdleStep* runningIdleSteps = nullptr;
+  // The same for the handling of the frame's events that idle runs (X11),
+  // whose handlers may end in a host that closes the effect.
+  RunningIdleStep* runningEventHandling = nullptr;
   // The id of the thread that last called open; 0 before the first open.
   std::atomic<uint32_t> userInterfaceThread{0};
   // The constructor's OleInitialize succeeded and is undone by the destructor.

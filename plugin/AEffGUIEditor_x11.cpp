@@ -66,6 +66,7 @@ AEffGUIEditor::AEffGUIEditor(AudioEffect* effect) : AEffEditor(effect) {
 
 AEffGUIEditor::~AEffGUIEditor() {
   for (RunningIdleStep* step = runningIdleSteps; step; step = step->outer) step->editorGone = true;
+  for (RunningIdleStep* step = runningEventHandling; step; step = step->outer) step->editorGone = true;
   // A frame left open (a derived editor that did not close it) would keep
   // its window and its connection, tied to views whose editor is gone.
   releaseFrame();
@@ -104,7 +105,14 @@ void AEffGUIEditor::idle() {
   // text field's commit), where the events behind the running handler wait
   // for the host's next idle.
   if (!runningIdleSteps) {
+    // A handler may end in a host that closes the effect, and this editor
+    // with it: then nothing of it is touched again.
+    RunningIdleStep handling;
+    handling.outer = runningEventHandling;
+    runningEventHandling = &handling;
     VSTGUI::CFrameWindow::handleEvents(target);
+    if (handling.editorGone) return;
+    runningEventHandling = handling.outer;
     if (frame != target || target->isTornDown()) return;
   }
   target->idle();
