@@ -277,6 +277,49 @@ TEST_F(LinuxEditor, TypingIntoADbFieldWithReturn) {
   EXPECT_EQ(display(0), "-6.0 dB");
 }
 
+// The open field also commits when the user clicks elsewhere in the panel
+// or the keyboard focus moves to another window (the host's).
+TEST_F(LinuxEditor, AClickElsewhereOrTheFocusLeavingCommits) {
+  enum class Leaves { kClickElsewhere, kFocusMoves };
+  for (Leaves leaves : {Leaves::kClickElsewhere, Leaves::kFocusMoves}) {
+    SCOPED_TRACE(leaves == Leaves::kClickElsewhere ? "a click elsewhere" : "the focus moving away");
+    host.setParameter(0, 0.5f);
+    ASSERT_EQ(open(), 1);
+    idleFor(100);
+    host.clearCalls();
+    input.moveTo(screenX(kMiddleText.left + 20), screenY(kMiddleText.top + 10)).click();
+    idleFor(100);
+    input.type("-3");
+    idleFor(50);
+    if (leaves == Leaves::kClickElsewhere) {
+      input.moveTo(screenX(700), screenY(70)).click();
+    } else {
+      Display* server = hostWindow.connection();
+      XSetInputFocus(server, hostWindow.id(), RevertToParent, CurrentTime);
+      XSync(server, False);
+    }
+    idleFor(200);
+    EXPECT_EQ(display(0), "-3.0 dB");
+    EXPECT_EQ(calls(audioMasterBeginEdit, 0), 1);
+    EXPECT_EQ(calls(audioMasterAutomate, 0), 1);
+    EXPECT_EQ(calls(audioMasterEndEdit, 0), 1);
+    host.dispatch(effEditClose);
+  }
+}
+
+// The wheel over a knob (buttons 4 and 5) steps its value, up and down.
+TEST_F(LinuxEditor, TheWheelTurnsAKnob) {
+  ASSERT_EQ(open(), 1);
+  idleFor(100);
+  input.moveTo(screenX(kMiddleKnob.left + 40), screenY(kMiddleKnob.top + 40)).click(4);
+  idleFor(200);
+  const float up = host.getParameter(0);
+  EXPECT_GT(up, 0.5f);
+  input.click(5).click(5);
+  idleFor(200);
+  EXPECT_NEAR(host.getParameter(0), 0.5f - (up - 0.5f), 0.001f);
+}
+
 // The drawn field keeps the native field's guarantees: closed under it
 // (the editor, the effect), it ends its gesture once and commits nothing;
 // a host that closes the editor or the effect from the commit's own calls
