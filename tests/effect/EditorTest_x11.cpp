@@ -3,7 +3,9 @@
 // effEditIdle to let the editor handle its events, and real input from a
 // user's devices (XTest on a connection of their own) in Xvfb. The pixels
 // are read back from the server; the X-Resource extension counts what the
-// editor leaves in the server.
+// editor leaves in the server. TARVEL_EDITOR_PNG and TARVEL_FIELD_PNG, when
+// set, name PNG files that get the panel as painted and with a dB field
+// open, for a person to look at.
 #include <gtest/gtest.h>
 
 #include <X11/Xatom.h>
@@ -263,6 +265,9 @@ TEST_F(LinuxEditor, TypingIntoADbFieldWithReturn) {
   EXPECT_EQ(calls(audioMasterBeginEdit, 0), 1);
   input.type("-6");
   idleFor(100);
+  if (const char* path = std::getenv("TARVEL_FIELD_PNG")) {
+    if (const auto shown = captureWindow(server, hostWindow.child())) savePicture(*shown, path);
+  }
   EXPECT_EQ(calls(audioMasterAutomate, 0), 0);  // nothing before Return
   input.key(XK_Return, true).key(XK_Return, false);
   idleFor(200);
