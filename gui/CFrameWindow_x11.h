@@ -1,7 +1,8 @@
 // The X11 side of CFrame that its portable header does not show: the frame's
 // events, which wait on the frame's own Display connection until somebody
-// handles them (the editor's idle, or a program that drives frames without
-// an editor), and what the editor base and the text edit need of the frame.
+// handles them (the editor's idle, or a program that drives a frame without
+// an editor and calls handleEvents itself), and what the editor base and the
+// text edit need of the frame.
 //
 // Everything here runs on the thread that made the frame (the host's
 // user-interface thread).
@@ -32,12 +33,6 @@ struct CFrameWindow {
   // exposed, and notices that the window went, leaving every other event
   // queued (a tracking loop calls this between its turns).
   static void handleExposures(CFrame* frame);
-  // handleEvents for every frame with a window that the calling thread made,
-  // after a round trip on each connection, so that every event the server
-  // made before the call is handled. For programs that drive frames without
-  // an editor (tests); an editor's idle handles its own frame.
-  static void handleEventsOfThread();
-
   // The host destroyed its window, and the frame's with it (DestroyNotify):
   // from now on the frame leaves the window alone, as after WM_DESTROY on
   // Windows; its connection stays until the frame goes.

@@ -22,11 +22,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
-#include <mutex>
 #include <new>
-#include <thread>
-#include <utility>
-#include <vector>
 
 #include "AEffGUIEditor.h"
 #include "CDrawContext.h"
@@ -154,47 +150,6 @@ struct CFrame::PlatformWindow {
   }
 };
 
-namespace {
-
-// The frames with a window, and the thread that made each: handleEventsOfThread
-// handles a thread's frames for programs without an editor. Kept under a
-// lock, since a host may build editors on several threads.
-struct RegisteredFrame {
-  CFrame* frame;
-  std::thread::id thread;
-};
-std::mutex& registryLock() {
-  static std::mutex lock;
-  return lock;
-}
-std::vector<RegisteredFrame>& registeredFrames() {
-  static std::vector<RegisteredFrame> frames;
-  return frames;
-}
-void registerFrame(CFrame* frame) {
-  const std::lock_guard<std::mutex> hold(registryLock());
-  try {
-    registeredFrames().push_back({frame, std::this_thread::get_id()});
-  } catch (const std::bad_alloc&) {
-    // Only programs that pump every frame of a thread miss it.
-  }
-}
-void unregisterFrame(CFrame* frame) {
-  const std::lock_guard<std::mutex> hold(registryLock());
-  auto& frames = registeredFrames();
-  frames.erase(std::remove_if(frames.begin(), frames.end(),
-                              [frame](const RegisteredFrame& each) { return each.frame == frame; }),
-               frames.end());
-}
-bool isRegistered(CFrame* frame) {
-  const std::lock_guard<std::mutex> hold(registryLock());
-  for (const RegisteredFrame& each : registeredFrames())
-    if (each.frame == frame) return true;
-  return false;
-}
-
-}  // namespace
-
 // What the drawing layer asks of the frame its contexts belong to.
 void* frameDisplay(CFrame* frame) { return CFrameWindow::display(frame); }
 
@@ -254,16 +209,13 @@ bool CFrame::initFrame(void* parentWindow) {
   }
   platformWindow = state;
   window = handleOf(created);
-  registerFrame(this);
   setDropActive(true);
   return true;
 }
 
-void CFrame::untieWindow() {
-  // Events are read by the frame itself, which stops once torn down; a
-  // program that pumps every frame of its thread no longer finds this one.
-  unregisterFrame(this);
-}
+// Events are read by the frame itself (handleEvents), which stops once it
+// is torn down.
+void CFrame::untieWindow() {}
 
 // No pop-up menus on X11 yet: an option menu's click opens nothing.
 void CFrame::endMenuLoops() {}
@@ -299,7 +251,6 @@ void CFrame::tearDownWindow() {
   // Contexts made for a running handler draw on the connection until the
   // handler returns.
   if (dispatchDepth > 0) return;
-  unregisterFrame(this);
   platformWindow = nullptr;
   // Frees everything of this client in the server, and cairo's data for
   // the connection with it.
@@ -557,21 +508,6 @@ void CFrameWindow::handleExposures(CFrame* frame) {
   const CRect area = state->exposed;
   state->exposures = false;
   paint(frame, area);
-}
-
-void CFrameWindow::handleEventsOfThread() {
-  std::vector<CFrame*> frames;
-  {
-    const std::lock_guard<std::mutex> hold(registryLock());
-    for (const RegisteredFrame& each : registeredFrames())
-      if (each.thread == std::this_thread::get_id()) frames.push_back(each.frame);
-  }
-  for (CFrame* frame : frames) {
-    // A handler of an earlier frame may have closed this one.
-    if (!isRegistered(frame)) continue;
-    if (Display* connection = display(frame)) XSync(connection, False);
-    handleEvents(frame);
-  }
 }
 
 // --- queries ---
