@@ -139,7 +139,7 @@ class LinuxEditor : public PluginTest {
 // The editor makes one child window at the corner of the host's, as large
 // as the panel, announces XEMBED information (version 0, mapped), and
 // paints the panel: every pixel outside the dB fields as the pictures give
-// it, the fields' green text in them.
+// it and as the Windows editor shows it, the fields' green text in them.
 TEST_F(LinuxEditor, OpensInTheHostWindowAndPaintsThePanel) {
   ERect* rect = nullptr;
   ASSERT_EQ(host.dispatch(effEditGetRect, 0, 0, &rect), 1);
@@ -175,6 +175,18 @@ TEST_F(LinuxEditor, OpensInTheHostWindowAndPaintsThePanel) {
   ASSERT_TRUE(shown);
   if (const char* path = std::getenv("TARVEL_EDITOR_PNG")) savePicture(*shown, path);
   EXPECT_EQ(differences, 0) << "first at " << first;
+  // And as the Windows editor shows it (the README's picture, shot from the
+  // Windows module), but for the text, which fonts render differently.
+  int width = 0, height = 0;
+  std::vector<uint32_t> windows;
+  std::string error;
+  ASSERT_TRUE(readPng(TARVEL_WINDOWS_EDITOR_PICTURE, width, height, windows, error)) << error;
+  ASSERT_EQ(width, kWidth);
+  ASSERT_EQ(height, kHeight);
+  TestSurface windowsPanel(kWidth, kHeight);
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kWidth; ++x) windowsPanel.setPixel(x, y, windows[y * kWidth + x]);
+  EXPECT_EQ(differencesOutsideText(*shown, windowsPanel, first), 0) << "first at " << first;
   // The dB fields: their text in green on the dark panel; no pixel there
   // has more red or blue than green.
   for (const CRect& field : {kMiddleText, kSideText}) {
@@ -472,7 +484,7 @@ TEST_F(LinuxEditor, OpenCloseCyclesLeaveNothingInTheServer) {
   const int clients = X11Resources::clients(server);
   const long resources = X11Resources::all(server);
 
-  constexpr int kCycles = 100;
+  constexpr int kCycles = 200;
   long openedWith = -1;
   for (int cycle = 0; cycle < kCycles; ++cycle) {
     ASSERT_EQ(open(), 1) << cycle;
