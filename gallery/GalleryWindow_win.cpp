@@ -152,4 +152,4 @@ POINT GalleryWindow::screen(int x, int y) const {
   return point;
 }
 
-HWND GalleryWindow::handle() const { return window ? window->handle() : nullptr; }
+HWND GalleryWindow::handle() const { return window ? static_cast<HWND>(window->handle()) : nullptr; }

@@ -23,15 +23,15 @@ const Command kCommands[] = {
     {"bench", benchCommand,
      "bench <plugin> [--reps N]  processing speed against memcpy of the same bytes\n"
      "  plughost bench --editor <plugin> [--reps N]\n"
-     "                           the editor's repaints and opening against baselines (Windows)"},
+     "                           the editor's repaints and opening against baselines"},
     {"gen-demo", genDemoCommand, "gen-demo <out.wav> [--seconds S] [--rate HZ]  a short stereo test signal"},
     {"compare", compareCommand, "compare <a.wav> <b.wav>    the largest sample difference between two files"},
     {"shot", shotCommand,
      "shot <plugin> <out.png> [--param NAME|INDEX=VALUE]... [--program N]\n"
-     "                           a picture of the editor as a host shows it, as a PNG file (Windows)"},
+     "                           a picture of the editor as a host shows it, as a PNG file"},
     {"edit", editCommand,
      "edit <plugin> [--param NAME|INDEX=VALUE]... [--program N]\n"
-     "                           the editor in a window, printing its automation and gestures (Windows)"},
+     "                           the editor in a window, printing its automation and gestures"},
     {"validate", validateCommand,
      "validate <plugin> [--level 1..10] [--seed N] [--json] [--group NAME]...\n"
      "                           a host's abuse, check by check: instances, dispatcher, processing, parameters, "

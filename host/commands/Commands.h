@@ -10,7 +10,7 @@ int renderCommand(const Arguments& args);
 int benchCommand(const Arguments& args);
 int genDemoCommand(const Arguments& args);
 int compareCommand(const Arguments& args);
-// The editor commands; Windows only (elsewhere they say so and fail).
+// The editor commands, in a Win32 window or an X11 window.
 int shotCommand(const Arguments& args);
 int editCommand(const Arguments& args);
 // bench --editor, with the arguments other than --editor.

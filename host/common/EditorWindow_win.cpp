@@ -24,15 +24,6 @@ bool needsPaint(HWND window) {
   return false;
 }
 
-bool editorSize(PluginHost& host, int& width, int& height) {
-  if (!(host.effect()->flags & effFlagsHasEditor)) return false;
-  ERect* rect = nullptr;
-  if (!host.dispatch(effEditGetRect, 0, 0, &rect) || !rect) return false;
-  width = rect->right - rect->left;
-  height = rect->bottom - rect->top;
-  return width > 0 && width <= 4096 && height > 0 && height <= 4096;
-}
-
 void pumpMessages() {
   MSG message;
   while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
@@ -41,38 +32,38 @@ void pumpMessages() {
   }
 }
 
+EditorWindow::EditorWindow() : state(std::make_unique<Platform>()) {}
+
 EditorWindow::~EditorWindow() { destroy(); }
 
 bool EditorWindow::create(Kind kind, const char* title, int width, int height, int x, int y) {
-  if (!registerWindowClass(procedure)) return false;
+  if (!registerWindowClass(Platform::procedure)) return false;
   const DWORD style = kind == kPlain ? WS_POPUP : WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
   RECT frame{0, 0, width, height};
   AdjustWindowRect(&frame, style, FALSE);
-  window = CreateWindowExA(0, kWindowClass, title, style | WS_CLIPCHILDREN, x, y, frame.right - frame.left,
-                           frame.bottom - frame.top, nullptr, nullptr, GetModuleHandleA(nullptr), this);
-  if (!window) return false;
-  ShowWindow(window, SW_SHOW);
-  SetForegroundWindow(window);
+  HWND made = CreateWindowExA(0, kWindowClass, title, style | WS_CLIPCHILDREN, x, y, frame.right - frame.left,
+                              frame.bottom - frame.top, nullptr, nullptr, GetModuleHandleA(nullptr), this);
+  if (!made) return false;
+  window = made;
+  ShowWindow(made, SW_SHOW);
+  SetForegroundWindow(made);
   return true;
 }
 
 void EditorWindow::destroy() {
-  if (window && IsWindow(window)) DestroyWindow(window);
+  HWND own = static_cast<HWND>(window);
+  if (own && IsWindow(own)) DestroyWindow(own);
   window = nullptr;
 }
 
-LRESULT CALLBACK EditorWindow::procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT CALLBACK EditorWindow::Platform::procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_NCCREATE) {
     const CREATESTRUCTA* created = reinterpret_cast<const CREATESTRUCTA*>(lParam);
     SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(created->lpCreateParams));
   }
   EditorWindow* self = reinterpret_cast<EditorWindow*>(GetWindowLongPtrA(window, GWLP_USERDATA));
   if (message == WM_CLOSE && self) {
-    self->userClosed = true;
-    // The editor goes while its parent window is still there, as hosts do.
-    if (self->onClose) self->onClose(self->onCloseData);
-    DestroyWindow(window);
-    self->window = nullptr;
+    self->closeByUser();
     return 0;
   }
   if ((message == WM_KEYDOWN || message == WM_KEYUP) && self && self->onKey &&
@@ -81,26 +72,29 @@ LRESULT CALLBACK EditorWindow::procedure(HWND window, UINT message, WPARAM wPara
   return DefWindowProcA(window, message, wParam, lParam);
 }
 
-bool EditorWindow::waitForPaint(PluginHost& host, DWORD timeoutMs) {
-  return waitForPaint([&host] { host.dispatch(effEditIdle); }, timeoutMs);
+void EditorWindow::handleEvents(int timeoutMs) {
+  if (timeoutMs > 0) MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(timeoutMs), QS_ALLINPUT);
+  pumpMessages();
 }
 
-bool EditorWindow::waitForPaint(const std::function<void()>& idle, DWORD timeoutMs) {
+bool EditorWindow::waitForPaint(const std::function<void()>& idle, int timeoutMs) {
   const DWORD start = GetTickCount();
   for (;;) {
     pumpMessages();
-    if (!window || !IsWindow(window)) return false;
+    HWND own = static_cast<HWND>(window);
+    if (!own || !IsWindow(own)) return false;
     idle();
     pumpMessages();
-    if (!needsPaint(window)) return true;
-    if (GetTickCount() - start >= timeoutMs) return false;
+    if (!needsPaint(own)) return true;
+    if (GetTickCount() - start >= static_cast<DWORD>(timeoutMs)) return false;
     Sleep(1);
   }
 }
 
 bool EditorWindow::capture(std::vector<uint32_t>& pixels, int& width, int& height) const {
+  HWND own = static_cast<HWND>(window);
   RECT client;
-  if (!window || !GetClientRect(window, &client)) return false;
+  if (!own || !GetClientRect(own, &client)) return false;
   width = client.right;
   height = client.bottom;
   if (width <= 0 || height <= 0) return false;
@@ -114,7 +108,7 @@ bool EditorWindow::capture(std::vector<uint32_t>& pixels, int& width, int& heigh
   void* bits = nullptr;
   HBITMAP surface = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
   if (!surface) return false;
-  HDC windowDc = GetDC(window);
+  HDC windowDc = GetDC(own);
   HDC memory = CreateCompatibleDC(windowDc);
   HGDIOBJ previous = SelectObject(memory, surface);
   // The window's own device context copies what shows in its client area,
@@ -128,7 +122,7 @@ bool EditorWindow::capture(std::vector<uint32_t>& pixels, int& width, int& heigh
   }
   SelectObject(memory, previous);
   DeleteDC(memory);
-  ReleaseDC(window, windowDc);
+  ReleaseDC(own, windowDc);
   DeleteObject(surface);
   return copied;
 }

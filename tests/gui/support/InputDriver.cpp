@@ -240,17 +240,15 @@ bool InputDriver::run(DWORD timeoutMs) {
 
 bool sendXClick(POINT screen) {
   // Wine starts a Unix program from a Unix path like any other, but hands
-  // back no process that could be waited for.
+  // back no process: the "handles" it fills in are not ours to close (closing
+  // them once closed the pipe a running child's output was read from).
   char command[128];
   std::snprintf(command, sizeof(command), "/usr/bin/xdotool mousemove %ld %ld mousedown 1 mouseup 1",
                 static_cast<long>(screen.x), static_cast<long>(screen.y));
   STARTUPINFOA startup{};
   startup.cb = sizeof(startup);
   PROCESS_INFORMATION process{};
-  if (!CreateProcessA(nullptr, command, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process)) return false;
-  CloseHandle(process.hThread);
-  CloseHandle(process.hProcess);
-  return true;
+  return CreateProcessA(nullptr, command, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process) != FALSE;
 }
 
 ClippedCursor::ClippedCursor(HWND window) {

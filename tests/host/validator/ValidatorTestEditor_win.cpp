@@ -38,4 +38,4 @@ class ValidatorTestEditor : public AEffGUIEditor {
 
 }  // namespace
 
-AEffGUIEditor* createTestEditor(AudioEffect* effect) { return new ValidatorTestEditor(effect); }
+AEffEditor* createTestEditor(AudioEffect* effect) { return new ValidatorTestEditor(effect); }

@@ -1,4 +1,4 @@
 #include "ValidatorTestEffect.h"
 
 // Builds without windows: the test effect has no editor.
-AEffGUIEditor* createTestEditor(AudioEffect*) { return nullptr; }
+AEffEditor* createTestEditor(AudioEffect*) { return nullptr; }

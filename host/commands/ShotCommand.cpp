@@ -6,7 +6,7 @@
 
 #include "Commands.h"
 #include "EditorOptions.h"
-#include "EditorWindow_win.h"
+#include "EditorWindow.h"
 #include "PngFile.h"
 
 namespace {

@@ -1,19 +1,22 @@
 // plughost edit: a plug-in's editor in a window for a person, hosted as a
-// DAW hosts it: a message loop, effEditIdle about 30 times a second, and
+// DAW hosts it: an event loop, effEditIdle about 30 times a second, and
 // every automation and edit gesture the editor sends printed as it comes.
 // Closing the window closes the editor, then the effect.
+#include <chrono>
 #include <cstdio>
 #include <string>
 
 #include "Commands.h"
 #include "EditorOptions.h"
-#include "EditorWindow_win.h"
+#include "EditorWindow.h"
 
 namespace {
 
 const char* const kUsage = "usage: plughost edit <plugin> [--param NAME|INDEX=VALUE]... [--program N]\n";
 // effEditIdle about 30 times a second, as hosts send it.
-const DWORD kIdleIntervalMs = 33;
+const std::chrono::milliseconds kIdleInterval(33);
+
+typedef std::chrono::steady_clock Clock;
 
 int fail(const std::string& message) {
   std::fprintf(stderr, "plughost edit: %s\n", message.c_str());
@@ -74,21 +77,18 @@ int editCommand(const Arguments& args) {
   std::printf("editing %s (%d x %d); close the window to end\n", options.plugin.c_str(), width, height);
   std::fflush(stdout);
 
-  DWORD nextIdle = GetTickCount();
+  Clock::time_point nextIdle = Clock::now();
   while (!window.closedByUser()) {
-    const DWORD now = GetTickCount();
-    const DWORD wait = static_cast<int32_t>(nextIdle - now) > 0 ? nextIdle - now : 0;
-    MsgWaitForMultipleObjects(0, nullptr, FALSE, wait, QS_ALLINPUT);
-    pumpMessages();
+    const auto wait = std::chrono::ceil<std::chrono::milliseconds>(nextIdle - Clock::now());
+    window.handleEvents(wait.count() > 0 ? static_cast<int>(wait.count()) : 0);
     if (window.closedByUser()) break;
-    if (static_cast<int32_t>(GetTickCount() - nextIdle) >= 0) {
+    if (Clock::now() >= nextIdle) {
       host.dispatch(effEditIdle);
       host.clearCalls();  // a session may run for hours
-      nextIdle += kIdleIntervalMs;
+      nextIdle += kIdleInterval;
       // After a long stall (a dragged window, a busy machine) the next idle
       // is simply the next interval from now.
-      if (static_cast<int32_t>(GetTickCount() - nextIdle) > static_cast<int32_t>(kIdleIntervalMs))
-        nextIdle = GetTickCount() + kIdleIntervalMs;
+      if (Clock::now() - nextIdle > kIdleInterval) nextIdle = Clock::now() + kIdleInterval;
     }
   }
   host.onCall = nullptr;
