@@ -1,9 +1,11 @@
-// The frame's portable half: drawing, idle and update, input routing, focus
-// and the modal view. The window, the platform set-up, resizing and cursors
-// are in CFrame_win.cpp.
+// The frame's portable half: its life (construction, the ordered tear-down,
+// running handlers), drawing, idle and update, input routing, focus and the
+// modal view. The window, the platform set-up, resizing and cursors are in
+// CFrame_win.cpp and CFrame_x11.cpp.
 #include <cstring>
 
 #include "AEffGUIEditor.h"
+#include "AudioEffectX.h"
 #include "CDrawContext.h"
 #include "CFrame.h"
 #include "COffscreenContext.h"
@@ -29,6 +31,69 @@ CRect frameViewSize(CFrame* frame) {
 void* frameWindow(CFrame* frame) { return frame->getWindow(); }
 
 void frameDoIdleStuff(CFrame* frame) { frame->doIdleStuff(); }
+
+// --- construction and tear-down ---
+
+CFrame::CFrame(const CRect& size, void* systemWindow, void* editor)
+    : CViewContainer(size, nullptr, nullptr),
+      editor(static_cast<AEffGUIEditor*>(editor)),
+      systemWindow(systemWindow),
+      openFlag(true) {
+  parentFrame = this;
+  setUpPlatform(true);
+  initFrame(systemWindow);
+}
+
+CFrame::CFrame(const CRect& size, const char* /*title*/, void* editor, long /*style*/)
+    : CViewContainer(size, nullptr, nullptr),
+      editor(static_cast<AEffGUIEditor*>(editor)),
+      openFlag(false),
+      ownsWindow(true) {
+  parentFrame = this;
+  setUpPlatform(false);
+}
+
+CFrame::~CFrame() {
+  tearDown();
+  // A frame torn down under a running handler kept its window until now.
+  tearDownWindow();
+}
+
+void CFrame::tearDown() {
+  if (tornDown) return;
+  tornDown = true;
+  // Untie first: no message of the window reaches this frame from now on,
+  // neither while it tears down nor while the window is destroyed.
+  untieWindow();
+  // A pop-up menu that a view runs for the window (an option menu's) would
+  // stay on screen until the user dismissed it: its loop ends as if the user
+  // had, and the view's handler returns, finding its frame gone.
+  if (menuLoops > 0) endMenuLoops();
+  // Nothing that the host may do while it hears the gestures end reaches a
+  // view through the focus or the modal view. The focus view is dropped
+  // without losing its focus: a text edit's commit would go nowhere now.
+  focusView = nullptr;
+  if (modalView) CViewContainer::removeView(modalView, false);
+  modalView = nullptr;
+  // While the editor, the effect and the host are whole, every gesture that
+  // a view opened and cannot end any more ends now, once.
+  closeOpenEdits();
+  editor = nullptr;
+  setCursor(kCursorDefault);
+  setDropActive(false);
+  if (updateContext) updateContext->forget();
+  updateContext = nullptr;
+  if (backBuffer) backBuffer->forget();
+  backBuffer = nullptr;
+  releasePlatform();
+  tearDownWindow();
+  if (ownsWindow) close();
+  // Every view leaves the tree here, while the frame is still whole for
+  // views that ask it something as they leave, rather than in the
+  // container's destructor. Views nested in containers lose the frame too:
+  // a handler still running in one of them sees that and returns.
+  CViewContainer::removeAll(true);
+}
 
 // --- life under running handlers ---
 
@@ -197,6 +262,18 @@ void CFrame::endEdit(long index) {
 // --- size ---
 
 void CFrame::setViewSize(const CRect& rect) { setSize(rect.getWidth(), rect.getHeight()); }
+
+CFrame::HostSizing CFrame::sizeThroughHost(long width, long height) {
+  AudioEffectX* effect = editor ? dynamic_cast<AudioEffectX*>(editor->getEffect()) : nullptr;
+  char sizeWindow[] = "sizeWindow";
+  // Each question to the host may end with the editor closed, or the effect
+  // with it: then neither the effect nor the windows are touched again.
+  if (!effect || !effect->canHostDo(sizeWindow)) return tornDown ? HostSizing::kClosedMeanwhile : HostSizing::kNotSized;
+  if (tornDown) return HostSizing::kClosedMeanwhile;
+  const bool sized = effect->sizeWindow(width, height);
+  if (tornDown) return HostSizing::kClosedMeanwhile;
+  return sized ? HostSizing::kSized : HostSizing::kNotSized;
+}
 
 bool CFrame::setPosition(long /*x*/, long /*y*/) { return false; }
 

@@ -8,19 +8,27 @@
 // point), moves the keyboard focus with Tab and sets the cursor.
 //
 // Life of a frame (all on the host's user-interface thread):
-//   1. Built by the editor's open: platform set-up (OLE, the image library),
-//      window class registered by the first frame of the process, child
-//      window created at (0, 0) with the frame's size, drop target set.
+//   1. Built by the editor's open: platform set-up (Windows: OLE, the image
+//      library, the window class registered by the first frame of the
+//      process; X11: a Display connection of the frame's own), child window
+//      created at (0, 0) with the frame's size, drop target set.
 //   2. The editor adds the views. Nothing draws before the first paint
-//      message; idle does nothing until then.
+//      message (X11: the first Expose event); idle does nothing until then.
 //   3. Paint messages repaint from the back buffer; the editor's idle
 //      repaints dirty views; clicks and the wheel arrive through the window,
-//      keys through the editor.
+//      keys through the editor (X11: also through the window). On X11 the
+//      frame's events wait on its connection until the editor's idle (or a
+//      program that pumps its frames) handles them.
 //   4. If the host destroys its window first, the frame notices and from then
 //      on leaves the window alone: idle, update, setSize, getSize and
 //      getPosition do nothing.
-//   5. Deleted by the editor's close, which destroys the window, releases the
-//      window class with the last frame, and releases every view.
+//   5. Deleted by the editor's close, in this order (tearDown): the window
+//      is untied, the focus and the modal view dropped, the gestures still
+//      open closed, the cursor, drop target, update context and back buffer
+//      given back, then the platform's services (Windows: OLE, the image
+//      library; X11: the cursors), the window (Windows: with the window
+//      class of the last frame; X11: with the connection, after the window),
+//      last every view.
 //
 // Closing under a running handler. The host may close the editor (or the
 // whole effect) from any callback that a view's handler causes: the idle
@@ -55,7 +63,9 @@
 // A frame deleted with no handler running tears down the same way in its
 // destructor.
 //
-// This header stays free of platform headers: window handles are void*.
+// This header stays free of platform headers: window handles are void* (an
+// HWND, or an X11 Window id cast to a pointer); the platform halves keep
+// what else they need behind platformWindow.
 #pragma once
 
 #include <vector>
@@ -126,7 +136,8 @@ class CFrame : public CViewContainer {
   void forget() override;
 
   // Creates the child window inside parentWindow; false for a null parent
-  // or when no window could be made (a dead parent).
+  // or when no window could be made (a dead parent, or on X11 no display to
+  // connect to).
   bool initFrame(void* parentWindow);
 
   void draw(CDrawContext* context = nullptr) override;
@@ -171,7 +182,9 @@ class CFrame : public CViewContainer {
   virtual bool setPosition(long x, long y);
   // The outer window's position in its parent's client coordinates.
   virtual bool getPosition(long& x, long& y) const;
-  // Asks the host (sizeWindow) or resizes the chain of windows itself.
+  // Asks the host (sizeWindow) or resizes the windows itself (Windows: the
+  // chain of windows up to the host's; X11: its own window, and the
+  // host's window when that wrapped the frame exactly).
   virtual bool setSize(long width, long height);
   // The rectangle of the window's parent in its own parent's coordinates.
   virtual bool getSize(CRect* out) const;
@@ -198,6 +211,7 @@ class CFrame : public CViewContainer {
   // True once the frame has let go of its window, editor and views.
   bool isTornDown() const { return tornDown; }
 
+  // X11 takes no drops yet: turning drops on answers false there.
   virtual bool setDropActive(bool on);
   virtual bool isDropActive() const { return dropActive; }
 
@@ -226,17 +240,34 @@ class CFrame : public CViewContainer {
  protected:
   friend struct CFrameWindow;
 
-  // The image library and the version record; both constructors.
-  void setUpPlatform(bool childWindow);
   // Everything the destructor undoes, in its order; runs once, early when
   // the owner lets go while a handler runs.
   void tearDown();
   // Closes the gestures opened through beginEdit and not yet ended.
   void closeOpenEdits();
-  // Destroys the window and gives back this frame's use of the window
-  // class. While a dispatch scope is open (a handler of the window's
-  // message is running) it only hides the window; the destructor calls it
-  // again and finishes.
+  // What the host answered when the frame asked it to size its window.
+  enum class HostSizing { kNotSized, kSized, kClosedMeanwhile };
+  // Asks the host to size its window (sizeWindow), when it says it can.
+  // kClosedMeanwhile: the host closed the editor, or the effect, while it
+  // was asked; nothing may be touched then.
+  HostSizing sizeThroughHost(long width, long height);
+
+  // --- the platform half's hooks (CFrame_win.cpp, CFrame_x11.cpp) ---------
+  // The set-up of both constructors (Windows: OLE, the image library and
+  // the version record; X11: nothing, the connection comes with the window).
+  void setUpPlatform(bool childWindow);
+  // From now on no message or event of the window reaches this frame.
+  void untieWindow();
+  // Ends the pop-up menu loops that views run for the window
+  // (MenuLoopScope), as if the user had dismissed them.
+  void endMenuLoops();
+  // Gives back the platform's services the frame holds (Windows: OLE and
+  // the image library; X11: its cursors).
+  void releasePlatform();
+  // Destroys the window and gives back what came with it (Windows: this
+  // frame's use of the window class; X11: the connection). While a dispatch
+  // scope is open (a handler of the window's message is running) it only
+  // hides the window; the destructor calls it again and finishes.
   void tearDownWindow();
 
   AEffGUIEditor* editor = nullptr;
@@ -269,6 +300,10 @@ class CFrame : public CViewContainer {
   bool usesWindowClass = false;
   // OleInitialize succeeded for this frame.
   bool oleInitialized = false;
+  // What the platform half keeps beside the window (X11: the frame's
+  // connection, its cursors, the exposures to paint); null on Windows.
+  struct PlatformWindow;
+  PlatformWindow* platformWindow = nullptr;
 };
 
 }  // namespace VSTGUI

@@ -10,7 +10,6 @@
 #include <new>
 
 #include "AEffGUIEditor.h"
-#include "AudioEffectX.h"
 #include "CDrawContext.h"
 #include "CDropTarget_win.h"
 #include "CFrame.h"
@@ -46,25 +45,6 @@ RECT windowRect(HWND window) {
 }  // namespace
 
 // --- construction and tear-down ---
-
-CFrame::CFrame(const CRect& size, void* systemWindow, void* editor)
-    : CViewContainer(size, nullptr, nullptr),
-      editor(static_cast<AEffGUIEditor*>(editor)),
-      systemWindow(systemWindow),
-      openFlag(true) {
-  parentFrame = this;
-  setUpPlatform(true);
-  initFrame(systemWindow);
-}
-
-CFrame::CFrame(const CRect& size, const char* /*title*/, void* editor, long /*style*/)
-    : CViewContainer(size, nullptr, nullptr),
-      editor(static_cast<AEffGUIEditor*>(editor)),
-      openFlag(false),
-      ownsWindow(true) {
-  parentFrame = this;
-  setUpPlatform(false);
-}
 
 void CFrame::setUpPlatform(bool childWindow) {
   // Undone by the destructor only when it took: on a thread whose COM the
@@ -116,40 +96,15 @@ bool CFrame::initFrame(void* parentWindow) {
   return created != nullptr;
 }
 
-CFrame::~CFrame() {
-  tearDown();
-  // A frame torn down under a running handler kept its window until now.
-  tearDownWindow();
+void CFrame::untieWindow() {
+  if (window) SetWindowLongPtrA(hwndOf(window), GWLP_USERDATA, 0);
 }
 
-void CFrame::tearDown() {
-  if (tornDown) return;
-  tornDown = true;
-  // Untie first: no message of the window reaches this frame from now on,
-  // neither while it tears down nor while the window is destroyed.
-  if (window) SetWindowLongPtrA(hwndOf(window), GWLP_USERDATA, 0);
-  // A pop-up menu that a view runs for the window (an option menu's) would
-  // stay on screen until the user dismissed it: its loop ends as if the user
-  // had, and the view's handler returns, finding its frame gone.
-  if (menuLoops > 0) EndMenu();
-  // Nothing that the host may do while it hears the gestures end reaches a
-  // view through the focus or the modal view. The focus view is dropped
-  // without losing its focus: a text edit's commit would go nowhere now.
-  focusView = nullptr;
-  if (modalView) CViewContainer::removeView(modalView, false);
-  modalView = nullptr;
-  // While the editor, the effect and the host are whole, every gesture that
-  // a view opened and cannot end any more ends now, once.
-  closeOpenEdits();
-  editor = nullptr;
-  setCursor(kCursorDefault);
-  setDropActive(false);
-  if (updateContext) updateContext->forget();
-  updateContext = nullptr;
+void CFrame::endMenuLoops() { EndMenu(); }
+
+void CFrame::releasePlatform() {
   if (oleInitialized) OleUninitialize();
   oleInitialized = false;
-  if (backBuffer) backBuffer->forget();
-  backBuffer = nullptr;
   if (imageLibrary) {
     FreeLibrary(static_cast<HMODULE>(imageLibrary));
     imageLibrary = nullptr;
@@ -158,13 +113,6 @@ void CFrame::tearDown() {
       transparentBltFunction = nullptr;
     }
   }
-  tearDownWindow();
-  if (ownsWindow) close();
-  // Every view leaves the tree here, while the frame is still whole for
-  // views that ask it something as they leave, rather than in the
-  // container's destructor. Views nested in containers lose the frame too:
-  // a handler still running in one of them sees that and returns.
-  CViewContainer::removeAll(true);
 }
 
 void CFrame::tearDownWindow() {
@@ -417,20 +365,16 @@ bool CFrame::setSize(long width, long height) {
   if (backBuffer) backBuffer->forget();
   backBuffer = nullptr;
 
-  AudioEffectX* effect = editor ? dynamic_cast<AudioEffectX*>(editor->getEffect()) : nullptr;
-  char sizeWindow[] = "sizeWindow";
-  // Each question to the host may end with the editor closed, or the effect
-  // with it: then neither the effect nor the windows are touched again.
-  if (effect && effect->canHostDo(sizeWindow)) {
-    if (tornDown) return false;
-    const bool sized = effect->sizeWindow(width, height);
-    if (tornDown) return false;
-    if (sized) {
+  switch (sizeThroughHost(width, height)) {
+    case HostSizing::kClosedMeanwhile:
+      return false;
+    case HostSizing::kSized:
       size.right = size.left + width;
       size.bottom = size.top + height;
       if (window) SetWindowPos(hwndOf(window), nullptr, 0, 0, width, height, SWP_NOMOVE);
       return true;
-    }
+    case HostSizing::kNotSized:
+      break;
   }
 
   size.right = size.left + width;

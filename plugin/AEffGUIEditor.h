@@ -18,7 +18,10 @@
 // a host that re-enters the editor meanwhile finds it closed.
 //
 // This header stays free of platform headers so that the effect can talk to
-// its editor in every build; the implementation is Windows-only.
+// its editor in every build; the implementation has a half per platform
+// (AEffGUIEditor_win.cpp, AEffGUIEditor_x11.cpp). On X11 the frame's window
+// gets its events when the host calls effEditIdle (idle), since they wait
+// on the frame's own connection until somebody handles them.
 #pragma once
 
 #include <atomic>
@@ -33,8 +36,8 @@ class CFrame;
 
 class AEffGUIEditor : public AEffEditor {
  public:
-  // Registers with the effect (setEditor), sets up OLE for the thread and
-  // holds the platform's image library for the editor's life.
+  // Registers with the effect (setEditor); on Windows also sets up OLE for
+  // the thread and holds the platform's image library for the editor's life.
   explicit AEffGUIEditor(AudioEffect* effect);
   // A frame still open (a host that closed the effect without closing the
   // editor) goes with the editor, window and all.
@@ -45,7 +48,10 @@ class AEffGUIEditor : public AEffEditor {
   bool getRect(ERect** rect) override;
   bool open(void* ptr) override;
   void close() override;
-  // Repaints what is dirty, unless the host's idle is running.
+  // Repaints what is dirty, unless the host's idle is running. On X11 it
+  // first handles the frame's pending events (clicks, keys, exposures),
+  // except inside the idle step, where the events behind a running handler
+  // wait for the next call.
   void idle() override;
   // True only when the frame used the key (it answered 1); false without a
   // frame.
@@ -64,7 +70,8 @@ class AEffGUIEditor : public AEffEditor {
   virtual void beginEdit(VstInt32 index);
   virtual void endEdit(VstInt32 index);
   // The idle step: at most about every 100 ms repaints dirty views, handles
-  // one pending paint message of the thread and gives the host idle time.
+  // one pending paint message of the thread (X11: the frame's pending
+  // exposures) and gives the host idle time.
   // A call that comes early sleeps 4 ms, then runs when the step is due
   // within 50 ms and returns otherwise. Controls call it while they track
   // the mouse, when the host's message loop is not running.
@@ -81,7 +88,8 @@ class AEffGUIEditor : public AEffEditor {
   bool onUserInterfaceThread() const;
 
   // The millisecond tick count the idle step works with: tickSource when
-  // set (tests inject tick counts there), else the system's.
+  // set (tests inject tick counts there), else the platform's (Windows:
+  // GetTickCount; X11: the monotonic clock, cut to 32 bits the same way).
   uint32_t currentTicks() const;
 
   ERect rect{0, 0, 0, 0};
@@ -101,6 +109,9 @@ class AEffGUIEditor : public AEffEditor {
     RunningIdleStep* outer = nullptr;
   };
   RunningIdleStep* runningIdleSteps = nullptr;
+  // The same for the handling of the frame's events that idle runs (X11),
+  // whose handlers may end in a host that closes the effect.
+  RunningIdleStep* runningEventHandling = nullptr;
   // The id of the thread that last called open; 0 before the first open.
   std::atomic<uint32_t> userInterfaceThread{0};
   // The constructor's OleInitialize succeeded and is undone by the destructor.

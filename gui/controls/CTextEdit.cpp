@@ -76,7 +76,8 @@ void CTextEdit::getText(char* out) const {
 
 void CTextEdit::draw(CDrawContext* context) {
   if (editWindow) {
-    // The native field shows the text.
+    // The field shows the text: a native one paints itself.
+    drawField(context);
     setDirty(false);
     return;
   }
@@ -101,6 +102,16 @@ void CTextEdit::draw(CDrawContext* context) {
 }
 
 // --- editing ---
+
+long CTextEdit::onKeyDown(VstKeyCode& key) {
+  if (editWindow) return fieldKeyDown(key);
+  return CParamDisplay::onKeyDown(key);
+}
+
+long CTextEdit::onKeyUp(VstKeyCode& key) {
+  if (editWindow) return fieldKeyUp(key);
+  return CParamDisplay::onKeyUp(key);
+}
 
 void CTextEdit::mouse(CDrawContext* context, CPoint& /*where*/, long buttons) {
   const HandlerScope handling(this);

@@ -1,18 +1,28 @@
 // CTextEdit: a parameter display whose text the user can type. Closed, it
 // draws like a parameter display but keeps the shown text in its own
-// buffer. A click (a double click with kStyleDoubleClick) opens a native
+// buffer. A click (a double click with kStyleDoubleClick) opens a
 // single-line edit field exactly over the control, all text selected; Enter
 // or the field losing the keyboard focus closes it and takes the typed text
 // over. The control never turns the text into a value: its listener reads
 // it with getText and decides what it means.
 //
+// The field is the platform's: on Windows a native "EDIT" window, which
+// paints itself and takes its keys from the system; on X11, which has no
+// such thing, a field the control draws itself while it is open (its text,
+// the selection and a caret in the font and colours of the native one) and
+// edits with the keys that reach the frame (typing, Backspace and Delete,
+// Left and Right, Home and End, Return). A click on it places the caret; a
+// click elsewhere or the keyboard focus leaving the frame's window closes
+// it. Opening it takes the keyboard focus for the frame's window, and
+// closing it gives the focus back to whoever had it.
+//
 // Life of an edit (GUI thread only):
 //   1. A qualifying click: beginEdit (the control becomes the frame's focus
 //      view, which closes any other open field first, and the host hears
 //      the start of a gesture), then takeFocus opens the field.
-//   2. The user types into the native field; the frame paints it in
-//      fontColor on backColor (the frame answers the field's colour request
-//      with editBrush).
+//   2. The user types into the field; it shows fontColor on backColor
+//      (Windows: the frame answers the native field's colour request with
+//      editBrush; X11: draw draws the field).
 //   3. looseFocus closes it, whichever way it comes (Enter, a click
 //      elsewhere in the editor, the keyboard focus moving to another
 //      window, the frame moving or dropping its focus): the field, its font
@@ -30,8 +40,8 @@
 // font or brush outlives the control, and nothing commits in the middle of
 // a tear-down.
 //
-// The native field is in CTextEdit_win.cpp; this header stays free of
-// platform headers (handles are void*).
+// The field is in CTextEdit_win.cpp and CTextEdit_x11.cpp; this header
+// stays free of platform headers (handles are void*).
 #pragma once
 
 #include "CParamDisplay.h"
@@ -53,16 +63,22 @@ class CTextEdit : public CParamDisplay {
             CBitmap* background = nullptr, int32_t style = 0);
   ~CTextEdit() override;
 
-  // While the field is open only the dirty state is cleared. Otherwise the
-  // shown text is, by the first that applies: the edit-text conversion with
-  // data, without data, the value as text with data, without data (those
-  // two also store it as the text), or the text itself.
+  // While the field is open it draws the field where the platform does not
+  // (X11), and clears the dirty state. Otherwise the shown text is, by the
+  // first that applies: the edit-text conversion with data, without data,
+  // the value as text with data, without data (those two also store it as
+  // the text), or the text itself.
   void draw(CDrawContext* context) override;
   // Opens the field on a left click (see Life above); no Control+click
   // reset. Modifier clicks are offered to the listener first, before the
   // left-button test.
   void mouse(CDrawContext* context, CPoint& where, long buttons = -1) override;
   void looseFocus(CDrawContext* context = nullptr) override;
+  // While the field is open the keys that reach the frame are the field's
+  // (X11: 1, the field edits with them and Return closes it; Windows: -1,
+  // the native field takes its keys from the system). Closed: -1.
+  long onKeyDown(VstKeyCode& key) override;
+  long onKeyUp(VstKeyCode& key) override;
   // Opens the native field over the control, in the frame's window; context
   // (may be null) adds its offset to the field's position.
   void takeFocus(CDrawContext* context = nullptr) override;
@@ -80,7 +96,8 @@ class CTextEdit : public CParamDisplay {
     callbackData = data;
   }
 
-  // The native field (an HWND) while it is open, else null.
+  // The field while it is open (Windows: the native field's HWND; X11: the
+  // drawn field's state), else null.
   void* getEditWindow() const { return editWindow; }
   // Set when Enter closed the field; cleared when it opens.
   bool wasReturnPressed() const { return returnPressed; }
@@ -103,13 +120,21 @@ class CTextEdit : public CParamDisplay {
   friend struct CFrameWindow;  // answers the field's colour request
   friend struct CTextEditField;
 
-  // The platform half (CTextEdit_win.cpp). openField creates the field at
-  // rect (the frame window's coordinates) in the frame's window; closeField
-  // copies its text into typed (when given, kTextBufferSize bytes), puts
-  // the field's own window procedure back, destroys the field and deletes
-  // the font and the brush. Both are safe to call in any state.
+  // The platform half (CTextEdit_win.cpp, CTextEdit_x11.cpp). openField
+  // creates the field at rect (the frame window's coordinates) in the
+  // frame's window and gives it the keyboard focus; closeField copies its
+  // text into typed (when given, kTextBufferSize bytes), lets go of
+  // everything the field holds (Windows: puts the field's own window
+  // procedure back, destroys the field and deletes the font and the brush;
+  // X11: gives the keyboard focus back). Both are safe to call in any state.
   void openField(const CRect& rect);
   void closeField(char* typed);
+  // Draws the open field where the platform does not (X11); nothing where
+  // the field paints itself (Windows).
+  void drawField(CDrawContext* context);
+  // A key for the open field: see onKeyDown.
+  long fieldKeyDown(const VstKeyCode& key);
+  long fieldKeyUp(const VstKeyCode& key);
   // Whether the field, losing the keyboard focus to another window, closes
   // like Enter: not when the frame let go of the control without a word.
   bool closesOnFocusLoss() const;

@@ -90,6 +90,13 @@ void CTextEdit::closeField(char* typed) {
   editBrush = nullptr;
 }
 
+// The native field paints itself and takes its keys from the system.
+void CTextEdit::drawField(CDrawContext* /*context*/) {}
+
+long CTextEdit::fieldKeyDown(const VstKeyCode& /*key*/) { return -1; }
+
+long CTextEdit::fieldKeyUp(const VstKeyCode& /*key*/) { return -1; }
+
 void* CTextEdit::fieldColors(void* deviceContext) {
   HDC dc = static_cast<HDC>(deviceContext);
   SetTextColor(dc, fontColor.colorReference());

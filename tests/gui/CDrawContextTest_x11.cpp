@@ -14,13 +14,15 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <thread>
 #include <vector>
 
 #include "CDrawContext.h"
+#include "CFrame.h"
+#include "CFrameWindow_x11.h"
 #include "DrawFrame.h"
 #include "DrawTestSupport.h"
-#include "FrameDouble_x11.h"
 
 using namespace VSTGUI;
 
@@ -104,30 +106,34 @@ TEST(CairoDrawContext, FontsOfTheTable) {
 
 // --- a real window on a real display -------------------------------------------
 
-// A connection of the frame's own, a window on it (60 x 40 at 100, 50 on the
-// screen, without a window manager), the frame stand-in that answers them,
-// and a second connection that sends real input as a user's devices would.
+// A host window (60 x 40 at 100, 50 on the screen, without a window
+// manager) on a connection of the test's, a real frame with its child
+// window in it on the frame's own connection, and a second connection that
+// sends real input as a user's devices would.
 class X11Window : public ::testing::Test {
  protected:
   void SetUp() override {
-    display = XOpenDisplay(nullptr);
+    host = XOpenDisplay(nullptr);
     input = XOpenDisplay(nullptr);
-    ASSERT_TRUE(display && input) << "the tests need an X display (run them under xvfb-run)";
-    const int screen = DefaultScreen(display);
-    window = XCreateSimpleWindow(display, RootWindow(display, screen), 100, 50, 60, 40, 0, BlackPixel(display, screen),
-                                 BlackPixel(display, screen));
-    XSelectInput(display, window, ExposureMask | ButtonPressMask | ButtonReleaseMask | StructureNotifyMask);
-    XMapWindow(display, window);
+    ASSERT_TRUE(host && input) << "the tests need an X display (run them under xvfb-run)";
+    const int screen = DefaultScreen(host);
+    hostWindow = XCreateSimpleWindow(host, RootWindow(host, screen), 100, 50, 60, 40, 0, BlackPixel(host, screen),
+                                     BlackPixel(host, screen));
+    XSelectInput(host, hostWindow, StructureNotifyMask);
+    XMapWindow(host, hostWindow);
     XEvent event;
-    do XWindowEvent(display, window, StructureNotifyMask, &event);
+    do XWindowEvent(host, hostWindow, StructureNotifyMask, &event);
     while (event.type != MapNotify);
-    frame.get()->display = display;
-    frame.get()->window = reinterpret_cast<void*>(window);
+    frame = std::make_unique<DrawFrame>(CRect(0, 0, 60, 40), reinterpret_cast<void*>(hostWindow));
+    display = CFrameWindow::display(frame->get());
+    window = static_cast<Window>(reinterpret_cast<uintptr_t>(frame->get()->getWindow()));
+    ASSERT_TRUE(display && window);
     moveTo(130, 70);
   }
   void TearDown() override {
+    frame.reset();
     if (input) XCloseDisplay(input);
-    if (display) XCloseDisplay(display);
+    if (host) XCloseDisplay(host);
   }
 
   void* windowHandle() const { return reinterpret_cast<void*>(window); }
@@ -164,15 +170,18 @@ class X11Window : public ::testing::Test {
     return pixel;
   }
 
-  Display* display = nullptr;
+  Display* host = nullptr;
   Display* input = nullptr;
+  Window hostWindow = 0;
+  std::unique_ptr<DrawFrame> frame;
+  // The frame's connection and its child window.
+  Display* display = nullptr;
   Window window = 0;
-  DrawFrame frame{CRect(0, 0, 60, 40)};
 };
 
 TEST_F(X11Window, AContextOnTheWindowDrawsThereAndKnowsWhereItIs) {
   {
-    CDrawContext context(frame.get(), nullptr, windowHandle());
+    CDrawContext context(frame->get(), nullptr, windowHandle());
     EXPECT_EQ(context.screenOrigin, CPoint(100, 50));
     ASSERT_NE(context.getDeviceContext(), nullptr);
     context.setFillColor(kRedCColor);
@@ -193,7 +202,7 @@ TEST_F(X11Window, AContextOnTheWindowDrawsThereAndKnowsWhereItIs) {
 // host's process.
 TEST_F(X11Window, AWindowDestroyedUnderTheContextIsNoError) {
   {
-    CDrawContext context(frame.get(), nullptr, windowHandle());
+    CDrawContext context(frame->get(), nullptr, windowHandle());
     ASSERT_NE(context.getDeviceContext(), nullptr);
     // The host (another connection) destroys the window while the context
     // draws on it.
@@ -208,7 +217,7 @@ TEST_F(X11Window, AWindowDestroyedUnderTheContextIsNoError) {
     context.getPixel(CPoint(5, 5));
   }
   // And a context made for the dead window has nothing to draw on.
-  CDrawContext late(frame.get(), nullptr, windowHandle());
+  CDrawContext late(frame->get(), nullptr, windowHandle());
   EXPECT_EQ(late.getDeviceContext(), nullptr);
   EXPECT_EQ(late.screenOrigin, CPoint(0, 0));
   late.drawRect(CRect(0, 0, 60, 40), kShapeFilled);
@@ -216,7 +225,7 @@ TEST_F(X11Window, AWindowDestroyedUnderTheContextIsNoError) {
 }
 
 TEST_F(X11Window, LocationIsRelativeToTheWindow) {
-  CDrawContext context(frame.get(), nullptr, windowHandle());
+  CDrawContext context(frame->get(), nullptr, windowHandle());
   moveTo(130, 70);
   CPoint where;
   context.getMouseLocation(where);
@@ -230,7 +239,7 @@ TEST_F(X11Window, LocationIsRelativeToTheWindow) {
 }
 
 TEST_F(X11Window, ButtonsAndModifiers) {
-  CDrawContext context(frame.get(), nullptr, nullptr);
+  CDrawContext context(frame->get(), nullptr, nullptr);
   struct {
     unsigned button;  // a physical button, or 0
     KeySym key;       // a modifier key, or 0
@@ -278,7 +287,7 @@ TEST_F(X11Window, ButtonsAndModifiers) {
 // A second press of the primary button on the frame's window within the
 // double-click time (400 ms on X11), the pointer staying in place.
 TEST_F(X11Window, SecondPressInTimeIsTaken) {
-  CDrawContext context(frame.get(), nullptr, windowHandle());
+  CDrawContext context(frame->get(), nullptr, windowHandle());
   drainEvents();
   button(1, true);
   button(1, false);
@@ -287,7 +296,7 @@ TEST_F(X11Window, SecondPressInTimeIsTaken) {
 }
 
 TEST_F(X11Window, NoSecondPressEndsTheWaitAfterTheDoubleClickTime) {
-  CDrawContext context(frame.get(), nullptr, windowHandle());
+  CDrawContext context(frame->get(), nullptr, windowHandle());
   drainEvents();
   const auto start = std::chrono::steady_clock::now();
   EXPECT_FALSE(context.waitDoubleClick());
@@ -305,7 +314,7 @@ TEST_F(X11Window, PointerMayMoveTwoPixelsLeftButOnlyOneRight) {
     int dx, dy;
     bool expected;
   } cases[] = {{2, 0, false}, {0, 2, false}, {-2, 0, true}, {1, 1, true}, {-3, 0, false}};
-  CDrawContext context(frame.get(), nullptr, windowHandle());
+  CDrawContext context(frame->get(), nullptr, windowHandle());
   for (const auto& c : cases) {
     moveTo(130, 70);
     drainEvents();
@@ -339,15 +348,15 @@ TEST_F(X11Window, WaitDragFollowsThePointerWhileTheButtonIsHeld) {
   for (const auto& c : cases) {
     moveTo(130, 70);
     size_t next = 0;
-    frame.idleHook = [&] {
+    frame->idleHook = [&] {
       if (next < c.steps.size()) c.steps[next++]();
     };
-    CDrawContext context(frame.get(), nullptr, windowHandle());
+    CDrawContext context(frame->get(), nullptr, windowHandle());
     button(1, true);
     EXPECT_EQ(context.waitDrag(), c.expected);
     button(1, false);
   }
-  frame.idleHook = nullptr;
+  frame->idleHook = nullptr;
   // Without a frame there is no drag, button or not.
   CDrawContext context(nullptr, nullptr, nullptr);
   button(1, true);

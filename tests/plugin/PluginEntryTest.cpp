@@ -6,12 +6,6 @@
 
 namespace {
 
-#if defined(_WIN32)
-const bool kHasEditor = true;
-#else
-const bool kHasEditor = false;
-#endif
-
 TEST(PluginEntry, ExportsOneEntryUnderTwoNames) {
   PluginModule& module = pluginModule();
   void* vstPluginMain = module.symbol("VSTPluginMain");
@@ -51,7 +45,7 @@ TEST_F(TarvelRecord, HoldsTheEffectsIdentity) {
   EXPECT_EQ(effect->numParams, 5);
   EXPECT_EQ(effect->numInputs, 2);
   EXPECT_EQ(effect->numOutputs, 2);
-  EXPECT_EQ(effect->flags, effFlagsCanReplacing | effFlagsCanDoubleReplacing | (kHasEditor ? effFlagsHasEditor : 0));
+  EXPECT_EQ(effect->flags, effFlagsCanReplacing | effFlagsCanDoubleReplacing | effFlagsHasEditor);
   EXPECT_EQ(static_cast<uint32_t>(effect->uniqueID), 0xFF231100u);
   EXPECT_EQ(effect->version, 1);
   EXPECT_EQ(effect->initialDelay, 0);
@@ -89,20 +83,16 @@ TEST_F(TarvelRecord, AnswersTheIdentityQueries) {
   EXPECT_EQ(host.dispatch(effCanBeAutomated, 4), 1);
 }
 
-// The Windows module has its editor; the Linux module is the core without
-// one. A host learns which from the flags and the editor opcodes.
+// Both modules have their editor: a host learns its size from the flags
+// and the editor opcodes.
 TEST_F(TarvelRecord, EditorOpcodesMatchTheEditorFlag) {
   ERect* rect = nullptr;
-  EXPECT_EQ(host.dispatch(effEditGetRect, 0, 0, &rect), kHasEditor ? 1 : 0);
-  if (kHasEditor) {
-    ASSERT_NE(rect, nullptr);
-    EXPECT_EQ(rect->top, 0);
-    EXPECT_EQ(rect->left, 0);
-    EXPECT_EQ(rect->bottom, 80);
-    EXPECT_EQ(rect->right, 752);
-  } else {
-    EXPECT_EQ(rect, nullptr);
-  }
+  EXPECT_EQ(host.dispatch(effEditGetRect, 0, 0, &rect), 1);
+  ASSERT_NE(rect, nullptr);
+  EXPECT_EQ(rect->top, 0);
+  EXPECT_EQ(rect->left, 0);
+  EXPECT_EQ(rect->bottom, 80);
+  EXPECT_EQ(rect->right, 752);
   // Without a parent window no editor opens, on either; closing and idling
   // an editor that is not open do nothing.
   EXPECT_EQ(host.dispatch(effEditOpen), 0);

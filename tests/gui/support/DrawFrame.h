@@ -1,8 +1,7 @@
 // The frame that a draw context or an off-screen surface belongs to, as the
-// drawing tests need it: a stand-alone frame with a rectangle, no window,
-// and an idle step that runs idleHook. On Windows it is a real frame
-// (TestFrame); on X11 a stand-in (FrameDouble_x11.h) until the frame has
-// its X11 half, after which both halves are the same.
+// drawing tests need it: a real frame (TestFrame) with a rectangle and an
+// idle step that runs idleHook; stand-alone without a window, or with its
+// child window in parentWindow (an HWND, or an X11 Window id as a pointer).
 #pragma once
 
 #include <functional>
@@ -15,7 +14,7 @@ class CFrame;
 
 class DrawFrame {
  public:
-  explicit DrawFrame(const VSTGUI::CRect& size = VSTGUI::CRect());
+  explicit DrawFrame(const VSTGUI::CRect& size = VSTGUI::CRect(), void* parentWindow = nullptr);
   ~DrawFrame();
   DrawFrame(const DrawFrame&) = delete;
   DrawFrame& operator=(const DrawFrame&) = delete;

@@ -1,5 +1,5 @@
-// A frame for tests that need no window: stand-alone (it stays closed) with
-// the given rectangle. Its idle step runs a hook instead of an editor's, its
+// A frame for tests: stand-alone (it stays closed) with the given rectangle,
+// or with its child window in a host window the test made. Its idle step runs a hook instead of an editor's, its
 // tick count is whatever the test sets, and it records the edit gestures
 // that controls open and close through it.
 #pragma once
@@ -12,6 +12,7 @@
 class TestFrame : public VSTGUI::CFrame {
  public:
   explicit TestFrame(const VSTGUI::CRect& size = VSTGUI::CRect()) : CFrame(size, "test", nullptr) {}
+  TestFrame(const VSTGUI::CRect& size, void* parentWindow) : CFrame(size, parentWindow, nullptr) {}
   void doIdleStuff() override {
     if (idleHook) idleHook();
   }

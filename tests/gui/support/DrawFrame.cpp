@@ -2,8 +2,8 @@
 
 #include "TestFrame.h"
 
-DrawFrame::DrawFrame(const VSTGUI::CRect& size) {
-  TestFrame* testFrame = new TestFrame(size);
+DrawFrame::DrawFrame(const VSTGUI::CRect& size, void* parentWindow) {
+  TestFrame* testFrame = parentWindow ? new TestFrame(size, parentWindow) : new TestFrame(size);
   testFrame->idleHook = [this] {
     if (idleHook) idleHook();
   };
