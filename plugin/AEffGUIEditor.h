@@ -18,8 +18,9 @@
 // a host that re-enters the editor meanwhile finds it closed.
 //
 // This header stays free of platform headers so that the effect can talk to
-// its editor in every build; the implementation has a half per platform
-// (AEffGUIEditor_win.cpp, AEffGUIEditor_x11.cpp). On X11 the frame's window
+// its editor in every build; the implementation is portable
+// (AEffGUIEditor.cpp) with a small half per platform (AEffGUIEditor_win.cpp,
+// AEffGUIEditor_x11.cpp). On X11 the frame's window
 // gets its events when the host calls effEditIdle (idle), since they wait
 // on the frame's own connection until somebody handles them.
 #pragma once
@@ -119,4 +120,21 @@ class AEffGUIEditor : public AEffEditor {
   // The image library that every frame loads for its blending, held from
   // construction to destruction so that it stays loaded between opens.
   void* imageLibrary = nullptr;
+
+  // The platform's half (AEffGUIEditor_win.cpp, AEffGUIEditor_x11.cpp).
+  // What the editor needs from the platform for its whole life (Windows:
+  // OLE for the thread, the image library); undone by tearDownPlatform.
+  void setUpPlatform();
+  void tearDownPlatform();
+  // The calling thread's id, never 0; the platform's millisecond tick
+  // count; a pause of the calling thread.
+  static uint32_t platformThreadId();
+  static uint32_t platformTicks();
+  static void platformSleep(uint32_t milliseconds);
+  // Paints that wait for the host's loop (Windows: one WM_PAINT of the
+  // thread; X11: the frame's pending exposures).
+  void handlePendingPaints();
+  // The window the wheel reads the pointer in, or null once the host's
+  // window is gone.
+  void* wheelWindow() const;
 };

@@ -14,86 +14,31 @@
 #include <unistd.h>
 
 #include "AEffGUIEditor.h"
-#include "AudioEffectX.h"
-#include "CDrawContext.h"
 #include "CFrame.h"
 #include "CFrameWindow_x11.h"
 
-using VSTGUI::CDrawContext;
-using VSTGUI::CPoint;
+// Nothing to set up for the thread (no OLE) and no image library to hold:
+// cairo blends by itself.
+void AEffGUIEditor::setUpPlatform() {}
 
-namespace {
+void AEffGUIEditor::tearDownPlatform() {}
 
-// An idle step runs at most this often...
-constexpr uint32_t kIdleInterval = 100;
-// ...an early call sleeps this long, and runs after it when the step is due
-// within kIdleSlack; otherwise it returns at once.
-constexpr uint32_t kEarlySleep = 4;
-constexpr uint32_t kIdleSlack = 50;
-
-// How far ahead of now the due time lies (negative: overdue). A difference
-// of unsigned counts stays right across the wrap, where comparing the counts
-// themselves would take a step due just before the wrap for one due in 49.7
-// days, and no repaint or host idle would happen until then.
-int32_t ticksUntil(uint32_t due, uint32_t now) { return static_cast<int32_t>(due - now); }
+// The calling thread's id as the kernel numbers threads: never 0.
+uint32_t AEffGUIEditor::platformThreadId() { return static_cast<uint32_t>(syscall(SYS_gettid)); }
 
 // Milliseconds of a clock that never jumps (the system's time may), cut to
 // 32 bits like Windows' tick count; the idle step compares differences.
-uint32_t monotonicTicks() {
+uint32_t AEffGUIEditor::platformTicks() {
   timespec now;
   clock_gettime(CLOCK_MONOTONIC, &now);
   return static_cast<uint32_t>(uint64_t(now.tv_sec) * 1000 + uint64_t(now.tv_nsec) / 1000000);
 }
 
-void sleepMilliseconds(uint32_t milliseconds) {
+void AEffGUIEditor::platformSleep(uint32_t milliseconds) {
   timespec pause{0, static_cast<long>(milliseconds) * 1000000L};
   while (nanosleep(&pause, &pause) != 0) {
   }
 }
-
-// The calling thread's id as the kernel numbers threads: never 0.
-uint32_t currentThreadId() { return static_cast<uint32_t>(syscall(SYS_gettid)); }
-
-}  // namespace
-
-AEffGUIEditor::AEffGUIEditor(AudioEffect* effect) : AEffEditor(effect) {
-  lastTicks = currentTicks();
-  if (effect) effect->setEditor(this);
-  // Nothing to set up for the thread (no OLE) and no image library to hold.
-  oleInitialized = false;
-  imageLibrary = nullptr;
-}
-
-AEffGUIEditor::~AEffGUIEditor() {
-  for (RunningIdleStep* step = runningIdleSteps; step; step = step->outer) step->editorGone = true;
-  for (RunningIdleStep* step = runningEventHandling; step; step = step->outer) step->editorGone = true;
-  // A frame left open (a derived editor that did not close it) would keep
-  // its window and its connection, tied to views whose editor is gone.
-  releaseFrame();
-}
-
-void AEffGUIEditor::releaseFrame() {
-  VSTGUI::CFrame* openFrame = frame;
-  frame = nullptr;
-  if (openFrame) openFrame->forget();
-}
-
-bool AEffGUIEditor::getRect(ERect** outRect) {
-  if (!outRect) return false;
-  *outRect = &rect;
-  return true;
-}
-
-bool AEffGUIEditor::open(void* ptr) {
-  userInterfaceThread.store(currentThreadId(), std::memory_order_relaxed);
-  return AEffEditor::open(ptr);
-}
-
-bool AEffGUIEditor::onUserInterfaceThread() const {
-  return currentThreadId() == userInterfaceThread.load(std::memory_order_relaxed);
-}
-
-void AEffGUIEditor::close() { AEffEditor::close(); }
 
 void AEffGUIEditor::idle() {
   if (inIdleStuff || !frame) return;
@@ -118,82 +63,12 @@ void AEffGUIEditor::idle() {
   target->idle();
 }
 
-// Keys and the wheel may end in the host, which may close the editor: the
-// frame is held for the call, and nothing of this editor is touched after
-// it.
-bool AEffGUIEditor::onKeyDown(VstKeyCode& keyCode) {
-  VSTGUI::CFrame* const target = frame;
-  const VSTGUI::CFrame::DispatchScope scope(target);
-  return target && target->onKeyDown(keyCode) == 1;
-}
-
-bool AEffGUIEditor::onKeyUp(VstKeyCode& keyCode) {
-  VSTGUI::CFrame* const target = frame;
-  const VSTGUI::CFrame::DispatchScope scope(target);
-  return target && target->onKeyUp(keyCode) == 1;
-}
-
-bool AEffGUIEditor::onWheel(float distance) {
-  if (!frame) return false;
-  // The host may have destroyed its window before closing the editor: the
-  // frame then counts as closed. The pointer is read relative to the
-  // frame's own window, which sits at the corner of the host's.
-  if (!frame->isOpen() || !systemWindow || !frame->getWindow()) return false;
-  VSTGUI::CFrame* const target = frame;
-  const VSTGUI::CFrame::DispatchScope scope(target);
-  CDrawContext* context = new CDrawContext(target, nullptr, target->getWindow());
-  CPoint where;
-  context->getMouseLocation(where);
-  const bool used = target->onWheel(context, where, distance);
-  context->forget();
-  return used;
-}
-
-bool AEffGUIEditor::setKnobMode(VstInt32 val) {
-  knobMode = val;
-  return true;
-}
-
-void AEffGUIEditor::beginEdit(VstInt32 index) {
-  if (auto* effectX = dynamic_cast<AudioEffectX*>(effect)) effectX->beginEdit(index);
-}
-
-void AEffGUIEditor::endEdit(VstInt32 index) {
-  if (auto* effectX = dynamic_cast<AudioEffectX*>(effect)) effectX->endEdit(index);
-}
-
-uint32_t AEffGUIEditor::currentTicks() const { return tickSource ? tickSource() : monotonicTicks(); }
-
-void AEffGUIEditor::doIdleStuff() {
-  uint32_t now = currentTicks();
-  if (ticksUntil(lastTicks, now) > 0) {
-    sleepMilliseconds(kEarlySleep);
-    now += kEarlySleep;
-    if (ticksUntil(lastTicks, now) > static_cast<int32_t>(kIdleSlack)) return;
-  }
-
-  // The paints below and the host's idle may both end with this editor
-  // destroyed (a host that closes the effect from its idle).
-  RunningIdleStep step;
-  step.outer = runningIdleSteps;
-  runningIdleSteps = &step;
-
-  idle();
-  if (step.editorGone) return;
-
-  // The pending paints: the server's exposures of the frame's window, which
-  // the host's loop would otherwise handle only after a tracking loop.
+// The pending paints: the server's exposures of the frame's window, which
+// the host's loop would otherwise handle only after a tracking loop.
+void AEffGUIEditor::handlePendingPaints() {
   if (frame) VSTGUI::CFrameWindow::handleExposures(frame);
-  if (step.editorGone) return;
-
-  lastTicks = now + kIdleInterval;
-
-  // A step nested in the host's idle of an outer step leaves the guard as
-  // the outer step needs it.
-  const bool outerInIdle = inIdleStuff;
-  inIdleStuff = true;
-  if (effect) effect->masterIdle();
-  if (step.editorGone) return;
-  inIdleStuff = outerInIdle;
-  runningIdleSteps = step.outer;
 }
+
+// The pointer is read relative to the frame's own window, which sits at the
+// corner of the host's; none once the host's window took it along.
+void* AEffGUIEditor::wheelWindow() const { return frame ? frame->getWindow() : nullptr; }
