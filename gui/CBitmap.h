@@ -109,6 +109,10 @@ class CBitmap : public CReferenceCounter {
 
  private:
   void show(const DecodedPicture& picture);
+  // The platform's half: deletes a picture this bitmap owns; makes a copy of
+  // one that the copy's owner deletes (null when it cannot be made).
+  static void deletePicture(void* picture);
+  static void* copyPicture(void* picture);
 
   int32_t resourceId = 0;
   int32_t width = 0;

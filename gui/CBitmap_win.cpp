@@ -190,7 +190,7 @@ bool decodePlainPicture(int32_t id, DecodedPicture& picture) {
 
 // A copy of a picture that its holder may draw in: a DIB section of the same
 // format with the same bytes, or else the platform's copy of a plain bitmap.
-HBITMAP copyPicture(HBITMAP source) {
+HBITMAP copyBitmap(HBITMAP source) {
   DIBSECTION dib = {};
   if (GetObjectA(source, sizeof(dib), &dib) != static_cast<int>(sizeof(dib)) || !dib.dsBm.bmBits)
     return static_cast<HBITMAP>(CopyImage(source, IMAGE_BITMAP, 0, 0, 0));
@@ -238,76 +238,14 @@ void deleteDecodedPicture(DecodedPicture& picture) {
 
 // --- construction --------------------------------------------------------------
 
-CBitmap::CBitmap(int32_t resourceId) : resourceId(resourceId) {
-  loadFromResource(resourceId);
-  transparentColor = kTransparentCColor;
-}
-
-CBitmap::CBitmap(int32_t resourceId, SharedPictureTag) : resourceId(resourceId) {
-  sharedPicture = SharedPicture::take(resourceId);
-  // Like a bitmap whose own loading failed: no picture, no alpha.
-  noAlphaChannel = false;
-  if (sharedPicture) show(*sharedPicture.get());
-}
-
 CBitmap::CBitmap(CFrame& /*frame*/, int32_t width, int32_t height) : width(width), height(height) {
   ScopedWindowDC screen(nullptr);
   handle = CreateCompatibleBitmap(screen.get(), width, height);
 }
 
-CBitmap::CBitmap() = default;
+void CBitmap::deletePicture(void* picture) { DeleteObject(picture); }
 
-CBitmap::~CBitmap() { dispose(); }
-
-void CBitmap::dispose() {
-  // A shared picture is the cache's to delete, when its last share goes.
-  if (sharedPicture)
-    sharedPicture.release();
-  else if (handle)
-    DeleteObject(handle);
-  if (mask) DeleteObject(mask);
-  handle = mask = nullptr;
-  noAlphaChannel = false;
-  opaque = false;
-  width = height = 0;
-}
-
-void CBitmap::show(const DecodedPicture& picture) {
-  handle = picture.handle;
-  width = picture.width;
-  height = picture.height;
-  noAlphaChannel = picture.noAlphaChannel;
-  opaque = picture.opaque;
-}
-
-void* CBitmap::getHandleToDrawIn() {
-  if (sharedPicture) {
-    HBITMAP copy = copyPicture(static_cast<HBITMAP>(handle));
-    if (!copy) return nullptr;
-    // The share goes back; the copy is this bitmap's own from now on.
-    sharedPicture.release();
-    handle = copy;
-  }
-  // What is drawn in it may be anything, transparent pixels included: from
-  // now on the picture is blended as it is.
-  opaque = false;
-  return handle;
-}
-
-// --- loading -------------------------------------------------------------------
-
-bool CBitmap::loadFromResource(int32_t id) {
-  dispose();
-  DecodedPicture picture;
-  if (!decodeResourcePicture(id, picture)) return false;
-  show(picture);
-  return true;
-}
-
-bool CBitmap::loadFromPath(const char* /*path*/) {
-  dispose();
-  return false;
-}
+void* CBitmap::copyPicture(void* picture) { return copyBitmap(static_cast<HBITMAP>(picture)); }
 
 // --- drawing -------------------------------------------------------------------
 

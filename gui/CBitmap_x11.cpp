@@ -274,18 +274,6 @@ void deleteDecodedPicture(DecodedPicture& picture) {
 
 // --- construction --------------------------------------------------------------
 
-CBitmap::CBitmap(int32_t resourceId) : resourceId(resourceId) {
-  loadFromResource(resourceId);
-  transparentColor = kTransparentCColor;
-}
-
-CBitmap::CBitmap(int32_t resourceId, SharedPictureTag) : resourceId(resourceId) {
-  sharedPicture = SharedPicture::take(resourceId);
-  // Like a bitmap whose own loading failed: no picture, no alpha.
-  noAlphaChannel = false;
-  if (sharedPicture) show(*sharedPicture.get());
-}
-
 CBitmap::CBitmap(CFrame& /*frame*/, int32_t width, int32_t height) : width(width), height(height) {
   if (width <= 0 || height <= 0) return;
   cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
@@ -295,57 +283,9 @@ CBitmap::CBitmap(CFrame& /*frame*/, int32_t width, int32_t height) : width(width
     cairo_surface_destroy(surface);
 }
 
-CBitmap::CBitmap() = default;
+void CBitmap::deletePicture(void* picture) { cairo_surface_destroy(surfaceOf(picture)); }
 
-CBitmap::~CBitmap() { dispose(); }
-
-void CBitmap::dispose() {
-  // A shared picture is the cache's to delete, when its last share goes.
-  if (sharedPicture)
-    sharedPicture.release();
-  else if (handle)
-    cairo_surface_destroy(surfaceOf(handle));
-  if (mask) cairo_surface_destroy(surfaceOf(mask));
-  handle = mask = nullptr;
-  noAlphaChannel = false;
-  opaque = false;
-  width = height = 0;
-}
-
-void CBitmap::show(const DecodedPicture& picture) {
-  handle = picture.handle;
-  width = picture.width;
-  height = picture.height;
-  noAlphaChannel = picture.noAlphaChannel;
-  opaque = picture.opaque;
-}
-
-void* CBitmap::getHandleToDrawIn() {
-  if (sharedPicture) {
-    cairo_surface_t* copy = copyOfArea(surfaceOf(handle), surfaceArea(surfaceOf(handle)));
-    if (!copy) return nullptr;
-    // The share goes back; the copy is this bitmap's own from now on.
-    sharedPicture.release();
-    handle = copy;
-  }
-  opaque = false;
-  return handle;
-}
-
-// --- loading -------------------------------------------------------------------
-
-bool CBitmap::loadFromResource(int32_t id) {
-  dispose();
-  DecodedPicture picture;
-  if (!decodeResourcePicture(id, picture)) return false;
-  show(picture);
-  return true;
-}
-
-bool CBitmap::loadFromPath(const char* /*path*/) {
-  dispose();
-  return false;
-}
+void* CBitmap::copyPicture(void* picture) { return copyOfArea(surfaceOf(picture), surfaceArea(surfaceOf(picture))); }
 
 // --- drawing -------------------------------------------------------------------
 
