@@ -11,7 +11,9 @@
 //   1. Built by the editor's open: platform set-up (Windows: OLE, the image
 //      library, the window class registered by the first frame of the
 //      process; X11: a Display connection of the frame's own), child window
-//      created at (0, 0) with the frame's size, drop target set.
+//      created at (0, 0) with the frame's size, drop-active (Windows: the
+//      OLE drop target is registered by a timer message after the first
+//      paint, where its cost does not delay the editor's appearance).
 //   2. The editor adds the views. Nothing draws before the first paint
 //      message (X11: the first Expose event); idle does nothing until then.
 //   3. Paint messages repaint from the back buffer; the editor's idle

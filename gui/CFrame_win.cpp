@@ -36,6 +36,12 @@ int imageLibraryUsers = 0;
 
 HWND hwndOf(void* window) { return static_cast<HWND>(window); }
 
+// The timer that registers a new frame's drop target. Registering with OLE
+// costs about as much as the editor's whole first paint; nobody can drop
+// anything on a window that is not on screen yet, so a new frame takes its
+// drops a moment after it appeared. Timer messages come after paints.
+const UINT_PTR kDropRegistrationTimer = 1;
+
 RECT windowRect(HWND window) {
   RECT rect{0, 0, 0, 0};
   GetWindowRect(window, &rect);
@@ -89,8 +95,13 @@ bool CFrame::initFrame(void* parentWindow) {
   window = created;
   // The pointer-sized slot: SetWindowLongA would cut the frame's address in
   // half on 64-bit Windows.
-  if (created) SetWindowLongPtrA(created, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-  setDropActive(true);
+  if (created) {
+    SetWindowLongPtrA(created, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    // Drop-active from now on; the target itself is registered by the
+    // timer's first message (or by an earlier setDropActive(true)).
+    dropActive = true;
+    SetTimer(created, kDropRegistrationTimer, USER_TIMER_MINIMUM, nullptr);
+  }
   // A dead parent window makes CreateWindowExA fail: no window, no frame
   // that an editor could show.
   return created != nullptr;
@@ -162,6 +173,11 @@ LRESULT CALLBACK CFrameWindow::procedure(HWND window, UINT message, WPARAM wPara
       SetWindowLongPtrA(window, GWLP_USERDATA, 0);
       frame->window = nullptr;
       break;
+    case WM_TIMER:
+      if (wParam != kDropRegistrationTimer) break;
+      KillTimer(window, kDropRegistrationTimer);
+      if (frame->dropActive && !frame->dropTarget) frame->dropTarget = CFrameWindow::registerDropTarget(frame, window);
+      return 0;
     case WM_PAINT: {
       RECT update;
       if (!GetUpdateRect(window, &update, FALSE)) break;
@@ -430,6 +446,8 @@ bool CFrame::close() {
 bool CFrame::setDropActive(bool on) {
   if (!dropActive && !on) return true;
   if (!window) return false;
+  // Settled now: a registration still waiting for its timer is not needed.
+  KillTimer(hwndOf(window), kDropRegistrationTimer);
   if (dropTarget) {
     // OLE may still hold the target while a drag is under way; cut it from
     // this frame first, so that a late notification reaches no dead frame.
@@ -446,9 +464,8 @@ bool CFrame::setDropActive(bool on) {
 CDropTarget* CFrameWindow::registerDropTarget(CFrame* frame, HWND window) {
   // Made with count 0: the registration takes the first reference, and the
   // revocation's release destroys the target. Out of memory, the frame
-  // takes no drops: this runs inside the frame's constructor, after the
-  // window was tied to the frame, where a throw would leave that window
-  // pointing at a frame that never was.
+  // takes no drops: this runs in the window's timer message (or a caller's
+  // setDropActive), where a throw would cross the window procedure.
   CDropTarget* target = new (std::nothrow) CDropTarget(frame);
   if (!target) return nullptr;
   if (FAILED(RegisterDragDrop(window, target))) {

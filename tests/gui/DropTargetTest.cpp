@@ -146,7 +146,8 @@ class FrameDropTest : public ::testing::Test {
     // test alone.
     target = new CDropTarget(frame);
     target->AddRef();
-    VSTGUI::pumpMessages();
+    // Registered by the frame's timer, after its first paint.
+    ASSERT_TRUE(VSTGUI::pumpUntil([&] { return GetPropA(window, "OleDropTargetInterface") != nullptr; }));
   }
   void TearDown() override {
     target->Release();

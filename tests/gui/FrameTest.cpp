@@ -88,8 +88,20 @@ TEST_F(FrameWindowTest, TheWindowIsAChildOfTheHostWithTheFramesSize) {
   EXPECT_TRUE(frame->isDropActive());
 }
 
+// OLE's own mark on a window that has a drop target.
+bool hasDropTarget(HWND window) { return GetPropA(window, "OleDropTargetInterface") != nullptr; }
+
+TEST_F(FrameWindowTest, TheDropTargetIsRegisteredAfterTheFirstPaint) {
+  HWND window = windowOf(frame);
+  EXPECT_TRUE(frame->isDropActive());
+  EXPECT_FALSE(hasDropTarget(window));
+  ASSERT_TRUE(pumpUntil([&] { return hasDropTarget(window); }));
+  EXPECT_GT(view->draws, 0);
+}
+
 TEST_F(FrameWindowTest, TheWindowIsADropTargetWhileDropIsActive) {
   HWND window = windowOf(frame);
+  ASSERT_TRUE(pumpUntil([&] { return hasDropTarget(window); }));
   CDropTarget* other = new CDropTarget(nullptr);
   other->AddRef();
   EXPECT_EQ(RegisterDragDrop(window, other), DRAGDROP_E_ALREADYREGISTERED);
@@ -144,7 +156,7 @@ TEST_F(FrameWindowTest, DragsReachTheChildUnderTheCursor) {
   frame->addView(new DragRecorder(CRect(0, 0, 30, 40), "a", log));
   frame->addView(box);
   box->addView(new DragRecorder(CRect(0, 0, 30, 40), "b", log));
-  ASSERT_NE(dropFrame->target(), nullptr);
+  ASSERT_TRUE(pumpUntil([&] { return dropFrame->target() != nullptr; }));
 
   tarvel_test::TestDataObject data;
   data.text = "dropped";
