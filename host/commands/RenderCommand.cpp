@@ -108,14 +108,17 @@ bool renderFrames(AEffect* e, const RenderOptions& options, WavReader& reader, W
     outputs[k] = options.inPlace && k < numInputs ? inputs[k] : outputBuffers[k].data();
   std::vector<double> left(block), right(block);
 
+  // A pipe's length is unknown: it ends where its stream does.
   const uint64_t total = reader.frames();
+  const bool known = total != kWavLengthUnknown;
   int reported = 0;
   for (uint64_t done = 0; done < total;) {
-    const size_t n = static_cast<size_t>(std::min<uint64_t>(block, total - done));
-    if (!reader.read(left.data(), right.data(), n)) {
+    size_t n = 0;
+    if (!reader.readUpTo(left.data(), right.data(), static_cast<size_t>(std::min<uint64_t>(block, total - done)), n)) {
       error = reader.error();
       return false;
     }
+    if (n == 0) break;
     std::copy(left.begin(), left.begin() + n, inputs[0]);
     std::copy(right.begin(), right.begin() + n, inputs[1]);
     // In place, the previous block may have left output in the extra inputs.
@@ -127,7 +130,7 @@ bool renderFrames(AEffect* e, const RenderOptions& options, WavReader& reader, W
     }
     done += n;
     const int percent = static_cast<int>(done * 100 / total);
-    if (total >= kProgressFrames && percent / 10 > reported / 10) {
+    if (known && total >= kProgressFrames && percent / 10 > reported / 10) {
       reported = percent;
       std::fprintf(stderr, "plughost render: %d%%\n", percent);
     }
@@ -188,6 +191,9 @@ int renderCommand(const Arguments& args) {
                         reader.frames());
   if (!ok) error = "cannot write " + options.output + " (" + writer.error() + ")";
   ok = ok && renderThroughPlugin(options, reader, writer, error);
+  // A stream says only at its end whether it held what its header claimed.
+  if (ok && reader.frames() == kWavLengthUnknown && !reader.warning().empty())
+    std::fprintf(stderr, "plughost render: warning: %s\n", reader.warning().c_str());
   if (ok && !writer.close()) {
     ok = false;
     error = writer.error();

@@ -1,5 +1,6 @@
 #include "WavFile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -35,6 +36,20 @@ void put32(std::vector<uint8_t>& out, uint32_t v) {
   put16(out, v >> 16);
 }
 void putTag(std::vector<uint8_t>& out, const char* tag) { out.insert(out.end(), tag, tag + 4); }
+
+// The bytes of the header WavWriter writes: RIFF, fmt (18 bytes with
+// cbSize), fact for float, data.
+uint32_t headerBytes(WavEncoding encoding) {
+  const bool isFloat = encoding == WavEncoding::float32 || encoding == WavEncoding::float64;
+  return 12 + 26 + (isFloat ? 12 : 0) + 8;
+}
+
+// Whether frames stereo frames and the header fit in a RIFF file's 32-bit
+// sizes.
+bool fitsInWav(WavEncoding encoding, uint64_t frames) {
+  const uint64_t dataBytes = frames * 2 * wavSampleBytes(encoding);
+  return frames <= kMaxRiffBytes && dataBytes + headerBytes(encoding) - 8 <= kMaxRiffBytes;
+}
 
 // Sign-extends the low bits of an integer sample.
 int32_t signExtend(uint32_t v, int bits) {
@@ -173,19 +188,24 @@ bool WavReader::open(const std::string& filePath) {
   }
 }
 
-bool WavReader::startData(uint32_t claimedBytes, uint64_t dataStart) {
+bool WavReader::startData(uint32_t claimed, uint64_t dataStart) {
   const uint32_t frameBytes = 2 * wavSampleBytes(sampleEncoding);
-  // A pipe's length is not known: its header is taken at its word.
   uint64_t fileBytes = 0;
-  const bool sized = fileSize(file, fileBytes);
-  const uint64_t held = sized && fileBytes > dataStart ? fileBytes - dataStart : 0;
-  if (sized && held < claimedBytes) {
+  if (!fileSize(file, fileBytes)) {
+    // A pipe: its length shows only when the stream ends. The claim is an
+    // upper bound, and may be a streaming writer's mark.
+    totalFrames = kWavLengthUnknown;
+    claimedBytes = claimed;
+    claimedFrames = claimed / frameBytes;
+    return true;
+  }
+  const uint64_t held = fileBytes > dataStart ? fileBytes - dataStart : 0;
+  if (held < claimed) {
     // Only the end of the file tells how long the samples are; a last frame
     // the writer did not finish is left out.
     totalFrames = held / frameBytes;
     const uint64_t partial = held % frameBytes;
-    notice = path + ": the data chunk claims " + std::to_string(claimedBytes) + " bytes but only " +
-             std::to_string(held) +
+    notice = path + ": the data chunk claims " + std::to_string(claimed) + " bytes but only " + std::to_string(held) +
              " follow its header (a streaming writer's mark, or a file cut short); reading the " +
              std::to_string(totalFrames) + " whole frames up to the end of the file";
     if (partial) notice += ", without the " + std::to_string(partial) + " bytes of an unfinished last frame";
@@ -193,8 +213,8 @@ bool WavReader::startData(uint32_t claimedBytes, uint64_t dataStart) {
   }
   // Inside the file, a chunk that ends in the middle of a frame disagrees
   // with its own format.
-  if (claimedBytes % frameBytes != 0) return fail("the data chunk ends in the middle of a frame");
-  totalFrames = claimedBytes / frameBytes;
+  if (claimed % frameBytes != 0) return fail("the data chunk ends in the middle of a frame");
+  totalFrames = claimed / frameBytes;
   return true;
 }
 
@@ -237,6 +257,11 @@ bool WavReader::readFormat(const std::vector<uint8_t>& chunk) {
 
 bool WavReader::read(double* left, double* right, size_t count) {
   if (!file) return false;
+  if (totalFrames == kWavLengthUnknown) {
+    size_t got = 0;
+    if (!readUpTo(left, right, count, got)) return false;
+    return got == count || fail("read past the end of the samples");
+  }
   if (count > totalFrames - framesRead) return fail("read past the end of the samples");
   const size_t sampleBytes = wavSampleBytes(sampleEncoding);
   bytes.resize(count * 2 * sampleBytes);
@@ -252,6 +277,47 @@ bool WavReader::read(double* left, double* right, size_t count) {
   return true;
 }
 
+bool WavReader::readUpTo(double* left, double* right, size_t count, size_t& got) {
+  got = 0;
+  if (!file) return false;
+  if (totalFrames != kWavLengthUnknown) {
+    const size_t n = static_cast<size_t>(std::min<uint64_t>(count, totalFrames - framesRead));
+    if (n > 0 && !read(left, right, n)) return false;
+    got = n;
+    return true;
+  }
+  if (streamEnded) return true;
+  const size_t sampleBytes = wavSampleBytes(sampleEncoding);
+  const size_t frameBytes = 2 * sampleBytes;
+  const size_t wanted = static_cast<size_t>(std::min<uint64_t>(count, claimedFrames - framesRead));
+  bytes.resize(wanted * frameBytes);
+  const size_t arrived = wanted > 0 ? std::fread(bytes.data(), 1, bytes.size(), file) : 0;
+  if (arrived < bytes.size() && std::ferror(file)) return fail(std::string("cannot read: ") + std::strerror(errno));
+  got = arrived / frameBytes;
+  const uint8_t* p = bytes.data();
+  for (size_t i = 0; i < got; ++i, p += frameBytes) {
+    left[i] = decodeSample(p, sampleEncoding);
+    right[i] = decodeSample(p + sampleBytes, sampleEncoding);
+  }
+  framesRead += got;
+  const bool cutShort = arrived < bytes.size();
+  if (!cutShort && framesRead < claimedFrames) return true;
+  streamEnded = true;
+  // The end: where the stream stopped, or the claim's last whole frame.
+  const uint64_t readBytes = framesRead * frameBytes + arrived % frameBytes;
+  if (cutShort) {
+    notice = path + ": the data chunk claims " + std::to_string(claimedBytes) + " bytes but the stream ended after " +
+             std::to_string(readBytes) + " (a streaming writer's mark, or a stream cut short); read the " +
+             std::to_string(framesRead) + " whole frames up to its end";
+    if (arrived % frameBytes)
+      notice += ", without the " + std::to_string(arrived % frameBytes) + " bytes of an unfinished last frame";
+  } else if (claimedBytes % frameBytes) {
+    notice = path + ": the data chunk claims " + std::to_string(claimedBytes) +
+             " bytes, which ends in the middle of a frame; read its " + std::to_string(framesRead) + " whole frames";
+  }
+  return true;
+}
+
 // ---- WavWriter
 
 WavWriter::~WavWriter() {
@@ -263,47 +329,57 @@ bool WavWriter::fail(const std::string& what) {
   return false;
 }
 
+std::vector<uint8_t> WavWriter::header(uint64_t frames) const {
+  const bool isFloat = sampleEncoding == WavEncoding::float32 || sampleEncoding == WavEncoding::float64;
+  const uint32_t sampleBytes = wavSampleBytes(sampleEncoding);
+  const uint64_t dataBytes = frames * 2 * sampleBytes;
+  std::vector<uint8_t> out;
+  out.reserve(headerBytes(sampleEncoding));
+  putTag(out, "RIFF");
+  put32(out, static_cast<uint32_t>(dataBytes + headerBytes(sampleEncoding) - 8));
+  putTag(out, "WAVE");
+  putTag(out, "fmt ");
+  put32(out, 18);
+  put16(out, isFloat ? kFormatFloat : kFormatPcm);
+  put16(out, 2);
+  put32(out, rate);
+  put32(out, rate * 2 * sampleBytes);
+  put16(out, 2 * sampleBytes);
+  put16(out, 8 * sampleBytes);
+  put16(out, 0);
+  if (isFloat) {
+    putTag(out, "fact");
+    put32(out, 4);
+    put32(out, static_cast<uint32_t>(frames));
+  }
+  putTag(out, "data");
+  put32(out, static_cast<uint32_t>(dataBytes));
+  return out;
+}
+
 bool WavWriter::open(const std::string& filePath, WavEncoding encoding, uint32_t sampleRate, uint64_t frames) {
   path = filePath;
   sampleEncoding = encoding;
+  rate = sampleRate;
   totalFrames = frames;
-  const bool isFloat = encoding == WavEncoding::float32 || encoding == WavEncoding::float64;
-  const uint32_t sampleBytes = wavSampleBytes(encoding);
-  const uint64_t dataBytes = frames * 2 * sampleBytes;
-  // RIFF, fmt (18 bytes with cbSize), fact for float, data.
-  const uint32_t headerBytes = 12 + 26 + (isFloat ? 12 : 0) + 8;
-  if (frames > kMaxRiffBytes || dataBytes + headerBytes - 8 > kMaxRiffBytes)
+  if (frames != kWavLengthUnknown && !fitsInWav(encoding, frames))
     return fail("too long for a WAV file (4 GiB at most)");
   file = std::fopen(path.c_str(), "wb");
   if (!file) return fail(std::string("cannot create the file: ") + std::strerror(errno));
-  std::vector<uint8_t> header;
-  putTag(header, "RIFF");
-  put32(header, static_cast<uint32_t>(dataBytes + headerBytes - 8));
-  putTag(header, "WAVE");
-  putTag(header, "fmt ");
-  put32(header, 18);
-  put16(header, isFloat ? kFormatFloat : kFormatPcm);
-  put16(header, 2);
-  put32(header, sampleRate);
-  put32(header, sampleRate * 2 * sampleBytes);
-  put16(header, 2 * sampleBytes);
-  put16(header, 8 * sampleBytes);
-  put16(header, 0);
-  if (isFloat) {
-    putTag(header, "fact");
-    put32(header, 4);
-    put32(header, static_cast<uint32_t>(frames));
-  }
-  putTag(header, "data");
-  put32(header, static_cast<uint32_t>(dataBytes));
-  if (std::fwrite(header.data(), 1, header.size(), file) != header.size()) return fail("cannot write");
+  // A length still unknown is filled in by close().
+  const std::vector<uint8_t> bytes = header(frames == kWavLengthUnknown ? 0 : frames);
+  if (std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size()) return fail("cannot write");
   return true;
 }
 
 template <typename T>
 bool WavWriter::writeFrames(const T* left, const T* right, size_t count) {
   if (!file) return false;
-  if (count > totalFrames - framesWritten) return fail("more frames than the header declares");
+  if (totalFrames == kWavLengthUnknown) {
+    if (!fitsInWav(sampleEncoding, framesWritten + count)) return fail("too long for a WAV file (4 GiB at most)");
+  } else if (count > totalFrames - framesWritten) {
+    return fail("more frames than the header declares");
+  }
   const size_t sampleBytes = wavSampleBytes(sampleEncoding);
   bytes.resize(count * 2 * sampleBytes);
   uint8_t* p = bytes.data();
@@ -322,10 +398,16 @@ bool WavWriter::write(const float* left, const float* right, size_t count) { ret
 
 bool WavWriter::close() {
   if (!file) return false;
-  const bool flushed = std::fflush(file) == 0 && !std::ferror(file);
+  bool written = std::fflush(file) == 0 && !std::ferror(file);
+  if (written && totalFrames == kWavLengthUnknown) {
+    const std::vector<uint8_t> bytes = header(framesWritten);
+    written = std::fseek(file, 0, SEEK_SET) == 0 && std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size() &&
+              std::fflush(file) == 0;
+  }
   const bool closed = std::fclose(file) == 0;
   file = nullptr;
-  if (!flushed || !closed) return fail("cannot write (disk full?)");
-  if (framesWritten != totalFrames) return fail("fewer frames written than the header declares");
+  if (!written || !closed) return fail("cannot write (disk full?)");
+  if (totalFrames != kWavLengthUnknown && framesWritten != totalFrames)
+    return fail("fewer frames written than the header declares");
   return true;
 }

@@ -7,9 +7,9 @@
 // message that names the file. From a regular file, an opened reader
 // declares no more frames than the file holds, and every one of them reads,
 // block by block as render reads them; one frame more is refused with a
-// message. Through a pipe the header is taken at its word, so reading may
-// end early, with a message and never with more frames than arrived. PCM
-// samples are inside full scale.
+// message. Through a pipe the length is unknown until the stream ends:
+// reading up to its end never fails and never gives more frames than
+// arrived. PCM samples are inside full scale.
 //
 // The sanitizers catch reads past the reader's buffers; -malloc_limit_mb
 // and -rss_limit_mb (fuzz.sh) catch allocations that the file does not
@@ -111,10 +111,14 @@ void readPipe(const uint8_t* data, size_t size) {
   {
     WavReader reader;
     if (reader.open(path)) {
+      if (reader.frames() != kWavLengthUnknown) broken("a pipe's length known before its end");
       const uint64_t frameBytes = 2 * static_cast<uint64_t>(wavSampleBytes(reader.encoding()));
-      const uint64_t read = readAll(reader, path);
+      std::vector<double> left(kBlockFrames), right(kBlockFrames);
+      uint64_t read = 0;
+      for (size_t got = 1; got > 0; read += got)
+        if (!reader.readUpTo(left.data(), right.data(), kBlockFrames, got))
+          broken("a pipe's read failed:", reader.error());
       if (read > size / frameBytes) broken("more frames read than the pipe carried");
-      if (read < reader.frames()) expectMessage(reader, path);
     } else {
       expectMessage(reader, path);
     }

@@ -159,18 +159,6 @@ TEST(WavReader, RefusesWhatItCannotRead) {
   EXPECT_NE(missing.error().find("cannot open"), std::string::npos);
 }
 
-// PCM samples that count up: frame i holds (i + 1) * 16 on the left and its
-// negative on the right, so that a frame read from the wrong place shows.
-std::vector<uint8_t> countingFrames(int bits, size_t frames) {
-  std::vector<uint8_t> out;
-  for (size_t i = 0; i < frames; ++i) {
-    for (int32_t value : {static_cast<int32_t>(i + 1) * 16, -static_cast<int32_t>(i + 1) * 16}) {
-      for (int k = 0; k < bits / 8; ++k) out.push_back(static_cast<uint8_t>(static_cast<uint32_t>(value) >> (8 * k)));
-    }
-  }
-  return out;
-}
-
 // A data chunk that claims more than the file holds: the mark a streaming
 // writer leaves (it cannot go back to fill in the size), or a file cut
 // short. The reader reads the whole frames up to the end of the file, leaves
@@ -340,6 +328,27 @@ TEST(WavWriter, ClosingShortOfTheDeclaredFramesFails) {
   EXPECT_FALSE(writer.write(zeros, zeros, 7)) << "more than declared";
   EXPECT_FALSE(writer.close());
   EXPECT_NE(writer.error().find("fewer frames"), std::string::npos) << writer.error();
+}
+
+// A length not known when the file is made (a render from a pipe): close
+// fills in the header, which then reads exactly as a writer told the length
+// would have written it.
+TEST(WavWriter, AnUnknownLengthIsFilledInAtClose) {
+  for (WavEncoding encoding : {WavEncoding::pcm16, WavEncoding::float32}) {
+    SCOPED_TRACE(wavSampleBytes(encoding));
+    ScratchFile streamed("unknown-length.wav"), told("known-length.wav");
+    WavWriter streaming, knowing;
+    ASSERT_TRUE(streaming.open(streamed.path, encoding, 44100, kWavLengthUnknown));
+    ASSERT_TRUE(knowing.open(told.path, encoding, 44100, 15));
+    const double left[5] = {0.5, -0.5, 0.25, 0, -1}, right[5] = {0.125, 0.75, -0.25, 0.5, 0};
+    for (int block = 0; block < 3; ++block) {
+      ASSERT_TRUE(streaming.write(left, right, 5));
+      ASSERT_TRUE(knowing.write(left, right, 5));
+    }
+    ASSERT_TRUE(streaming.close()) << streaming.error();
+    ASSERT_TRUE(knowing.close()) << knowing.error();
+    EXPECT_EQ(streamed.read(), told.read());
+  }
 }
 
 }  // namespace

@@ -88,7 +88,11 @@ struct TestWav {
     put16(out, v & 0xFFFF);
     put16(out, v >> 16);
   }
-  static void putTag(std::vector<uint8_t>& out, const char* tag) { out.insert(out.end(), tag, tag + 4); }
+  static void putTag(std::vector<uint8_t>& out, const char* tag) {
+    // One byte at a time: gcc 12 takes a range insert into an empty vector
+    // for an overflow.
+    for (int k = 0; k < 4; ++k) out.push_back(static_cast<uint8_t>(tag[k]));
+  }
 };
 
 inline std::vector<uint8_t> cut(std::vector<uint8_t> bytes, size_t size) {
@@ -131,3 +135,15 @@ struct ScratchFile {
     return f != nullptr;
   }
 };
+
+// PCM samples that count up: frame i holds (i + 1) * 16 on the left and its
+// negative on the right, so that a frame read from the wrong place shows.
+inline std::vector<uint8_t> countingFrames(int bits, size_t frames) {
+  std::vector<uint8_t> out;
+  for (size_t i = 0; i < frames; ++i) {
+    for (int32_t value : {static_cast<int32_t>(i + 1) * 16, -static_cast<int32_t>(i + 1) * 16}) {
+      for (int k = 0; k < bits / 8; ++k) out.push_back(static_cast<uint8_t>(static_cast<uint32_t>(value) >> (8 * k)));
+    }
+  }
+  return out;
+}
