@@ -21,11 +21,13 @@ source "$root/scripts/wine-env.sh"
 # first test's output. The display must not reset when its last client
 # goes (-noreset): native tests open and close their own connections, and
 # a connection attempted while the server resets is refused.
+# The Wine server is a daemon of its own: it is stopped however the run
+# ends, a timeout's signal included, or it would outlive the display.
 exec xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" bash -c '
+  trap "wineserver -k 2>/dev/null" EXIT
+  trap "exit 143" TERM INT HUP
   wineserver -w
   wineserver -p </dev/null >/dev/null 2>&1
   wine cmd /c exit </dev/null >/dev/null 2>&1
   ctest --test-dir "$1" --output-on-failure "${@:2}"
-  status=$?
-  wineserver -k 2>/dev/null
-  exit $status' bash "$suite" "$@"
+  exit $?' bash "$suite" "$@"

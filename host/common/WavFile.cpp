@@ -170,7 +170,10 @@ bool WavReader::open(const std::string& filePath) {
     std::vector<uint8_t> chunk;
     const uint64_t padded = static_cast<uint64_t>(size) + (size & 1u);
     offset += padded;
-    if (std::memcmp(header, "fmt ", 4) == 0 && size <= 1024) {
+    if (std::memcmp(header, "fmt ", 4) == 0) {
+      // The largest format description is 40 bytes; a few hundred leave
+      // room for writers' extensions, and more is not a format.
+      if (size > 1024) return fail("the fmt chunk is too long (" + std::to_string(size) + " bytes)");
       chunk.resize(padded);
       if (std::fread(chunk.data(), 1, chunk.size(), file) != chunk.size())
         return fail("truncated inside the fmt chunk");

@@ -126,6 +126,12 @@ TEST(WavReader, SkipsOtherChunksWithTheirPadding) {
 }
 
 // What the reader refuses, and the one message the user gets for it.
+// The file with its fmt chunk's size replaced.
+std::vector<uint8_t> withFmtSize(std::vector<uint8_t> bytes, uint32_t size) {
+  for (int k = 0; k < 4; ++k) bytes[16 + k] = static_cast<uint8_t>(size >> (8 * k));
+  return bytes;
+}
+
 TEST(WavReader, RefusesWhatItCannotRead) {
   struct {
     const char* name;
@@ -145,6 +151,7 @@ TEST(WavReader, RefusesWhatItCannotRead) {
       {"no data chunk", TestWav{}.withoutData().bytes(), "no data chunk"},
       {"bad block alignment", TestWav{}.withBlockAlign(3).bytes(), "block alignment"},
       {"cut in the fmt chunk", cut(TestWav{}.bytes(), 30), "truncated"},
+      {"a fmt chunk of 4 GiB", withFmtSize(TestWav{}.bytes(), 0xFFFFFFF0), "fmt chunk is too long (4294967280 bytes)"},
   };
   for (const auto& c : cases) {
     ScratchFile file("refused.wav");
