@@ -8,8 +8,6 @@
 
 #include "PipeSource.h"
 #include "RenderTestSupport.h"
-#include "TarvelReference.h"
-#include "WavFile.h"
 
 namespace {
 
@@ -34,18 +32,7 @@ TEST(RenderCommand, RendersAPipeToTheEndOfItsStream) {
     if (c.warns) {
       EXPECT_EQ(errors.find("plughost render: warning: " + pipe.path() + ": the data chunk claims"), 0u) << errors;
     }
-    WavReader reader;
-    ASSERT_TRUE(reader.open(out.path)) << reader.error();
-    EXPECT_EQ(reader.warning(), "") << "the output's header says how long it is";
-    ASSERT_EQ(reader.frames(), kFrames);
-    std::vector<double> left(kFrames), right(kFrames);
-    ASSERT_TRUE(reader.read(left.data(), right.data(), kFrames));
-    for (size_t i = 0; i < kFrames; ++i) {
-      float r0, r1;
-      tarvel::frame<float>({0.5f, 0.5f, 1, 1, 0}, input.left[i], input.right[i], r0, r1);
-      ASSERT_EQ(left[i], r0) << "frame " << i;
-      ASSERT_EQ(right[i], r1) << "frame " << i;
-    }
+    expectEncodedAtTheDefaults(out.path, input);
   }
 }
 

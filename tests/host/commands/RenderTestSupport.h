@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "Commands.h"
+#include "TarvelReference.h"
 #include "TestPlugin.h"
+#include "WavFile.h"
 #include "WavTestFiles.h"
 
 constexpr size_t kFrames = 1000;  // not a multiple of the default block: the last block is short
@@ -63,4 +65,22 @@ inline size_t count(const std::string& text, const std::string& what) {
   size_t n = 0;
   for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
   return n;
+}
+
+// The output file holds exactly input's frames, encoded at the plug-in's
+// defaults, with a header that tells its length.
+inline void expectEncodedAtTheDefaults(const std::string& path, const FloatInput& input) {
+  const size_t frames = input.left.size();
+  WavReader reader;
+  ASSERT_TRUE(reader.open(path)) << reader.error();
+  EXPECT_EQ(reader.warning(), "") << "the output's header says how long it is";
+  ASSERT_EQ(reader.frames(), frames);
+  std::vector<double> left(frames), right(frames);
+  ASSERT_TRUE(reader.read(left.data(), right.data(), frames));
+  for (size_t i = 0; i < frames; ++i) {
+    float r0, r1;
+    tarvel::frame<float>({0.5f, 0.5f, 1, 1, 0}, input.left[i], input.right[i], r0, r1);
+    ASSERT_EQ(left[i], r0) << "frame " << i;
+    ASSERT_EQ(right[i], r1) << "frame " << i;
+  }
 }
