@@ -562,10 +562,11 @@ TEST_F(LinuxEditor, OpenCloseCyclesLeaveNothingInTheServer) {
   EXPECT_EQ(hostWindow.children(), 0);
 }
 
-// A point of a knob's own coordinates and a path of the pointer from there.
+// One stretch of a drag: the pointer moves by (dx, dy), in a few steps as a
+// hand moves it.
 struct Move {
   int dx, dy;
-  bool shift;  // Shift pressed before this move, held to the release
+  bool shift;  // Shift pressed before this stretch, held to the release
 };
 
 // Knob drags with real pointer moves, in both knob modes (the host's, set
@@ -577,6 +578,9 @@ struct Move {
 // pointer's angle, which Shift does not change. Each drag is one gesture
 // of the knob's parameter.
 TEST_F(LinuxEditor, KnobDragsInBothModesWithShiftForFineMoves) {
+  constexpr long kLinear = kLinearKnobMode, kCircular = 0;
+  // The first and the fourth are the same hand's move without and with
+  // Shift.
   const struct {
     const char* what;
     long mode;
@@ -585,35 +589,22 @@ TEST_F(LinuxEditor, KnobDragsInBothModesWithShiftForFineMoves) {
     std::vector<Move> moves;
     float value;
   } cases[] = {
-      {"linear, 40 up", kLinearKnobMode, false, false, 40, 40, {{0, -40, false}}, 0.7f},
-      {"linear, 40 right", kLinearKnobMode, false, false, 40, 40, {{40, 0, false}}, 0.7f},
-      {"linear, 60 down", kLinearKnobMode, false, false, 40, 40, {{0, 60, false}}, 0.2f},
-      {"linear, 40 up with Shift", kLinearKnobMode, false, true, 40, 40, {{0, -40, false}}, 0.5f + 0.2f / 1.5f},
-      {"linear, 20 up, then Shift, 1 up and 30 up",
-       kLinearKnobMode,
-       false,
-       false,
-       40,
-       40,
-       {{0, -20, false}, {0, -1, true}, {0, -30, false}},
-       0.605f + 0.1f},
-      {"linear, past the top", kLinearKnobMode, false, false, 40, 70, {{0, -70, false}, {0, -80, false}}, 1.0f},
-      {"circular, the top to 3 o'clock", 0, false, false, 40, 8, {{36, 32, false}}, 0.8333f},
-      {"circular, the top to 3 o'clock with Shift", 0, false, true, 40, 8, {{36, 32, false}}, 0.8333f},
-      {"circular, the top to 9 o'clock", 0, false, false, 40, 8, {{-36, 32, false}}, 0.1667f},
-      {"circular with Alt: linear, 40 up", 0, true, false, 40, 40, {{0, -40, false}}, 0.7f},
-      {"linear with Alt: circular, the top to 3 o'clock",
-       kLinearKnobMode,
-       true,
-       false,
-       40,
-       8,
-       {{36, 32, false}},
-       0.8333f},
+      {"linear, 40 up", kLinear, false, false, 40, 40, {{0, -40, false}}, 0.7f},
+      {"linear, 40 right", kLinear, false, false, 40, 40, {{40, 0, false}}, 0.7f},
+      {"linear, 60 down", kLinear, false, false, 40, 40, {{0, 60, false}}, 0.2f},
+      {"linear, 40 up with Shift", kLinear, false, true, 40, 40, {{0, -40, false}}, 0.5f + 0.2f / 1.5f},
+      // Linear: 20 up, Shift, 1 up at the plain step, 30 up at the fine one.
+      {"Shift halfway", kLinear, false, false, 40, 40, {{0, -20, false}, {0, -1, true}, {0, -30, false}}, 0.705f},
+      {"linear, past the top", kLinear, false, false, 40, 70, {{0, -70, false}, {0, -80, false}}, 1.0f},
+      {"circular, top to 3 o'clock", kCircular, false, false, 40, 8, {{36, 32, false}}, 0.8333f},
+      {"circular, top to 3 o'clock with Shift", kCircular, false, true, 40, 8, {{36, 32, false}}, 0.8333f},
+      {"circular, top to 9 o'clock", kCircular, false, false, 40, 8, {{-36, 32, false}}, 0.1667f},
+      {"circular with Alt: linear, 40 up", kCircular, true, false, 40, 40, {{0, -40, false}}, 0.7f},
+      {"linear with Alt: circular, top to 3 o'clock", kLinear, true, false, 40, 8, {{36, 32, false}}, 0.8333f},
   };
   ASSERT_EQ(open(), 1);
   idleFor(100);
-  float plain = 0.0f, fine = 0.0f;
+  std::vector<float> values;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     host.setParameter(0, 0.5f);
@@ -653,8 +644,7 @@ TEST_F(LinuxEditor, KnobDragsInBothModesWithShiftForFineMoves) {
     EXPECT_NEAR(value, c.value, 0.003f);
     EXPECT_EQ(gestures(), "b0 a0 e0");
     EXPECT_EQ(input.state() & (Button1Mask | ShiftMask | Mod1Mask), 0u);
-    if (std::string(c.what) == "linear, 40 up") plain = value;
-    if (std::string(c.what) == "linear, 40 up with Shift") fine = value;
+    values.push_back(value);
     // The knob shows where it went.
     int differences = -1;
     std::string first;
@@ -663,8 +653,9 @@ TEST_F(LinuxEditor, KnobDragsInBothModesWithShiftForFineMoves) {
     paintedPanel(differences, first, shows);
     EXPECT_EQ(differences, 0) << "first at " << first;
   }
-  // The same hand's move, with Shift and without.
-  EXPECT_NEAR((plain - 0.5f) / (fine - 0.5f), 1.5f, 0.03f);
+  // The same hand's move, without Shift and with it.
+  ASSERT_GE(values.size(), 4u);
+  EXPECT_NEAR((values[0] - 0.5f) / (values[3] - 0.5f), 1.5f, 0.03f);
 }
 
 // Control+click restores the knob's default (0 dB), in one gesture, from a
@@ -718,9 +709,9 @@ TEST_F(LinuxEditor, ControlClickRestoresTheDefault) {
 // keyboard focus, the pointer is over the editor) step the knob that the
 // user last clicked by a tenth of the range, up and right up, down and left
 // down, a hundredth with Shift, clamped at the ends: one gesture per key,
-// as the Windows editor does with its keys. Other keys, and arrows when no
-// knob holds the focus (a click on the panel's background dropped it),
-// change nothing.
+// the knob's own key handling, as in the Windows editor once a key reaches
+// its frame. Other keys, and arrows when no knob holds the focus (a click
+// on the panel's background dropped it), change nothing.
 TEST_F(LinuxEditor, ArrowKeysStepTheClickedKnob) {
   const struct {
     const char* what;
