@@ -895,15 +895,16 @@ TEST_F(LinuxEditor, AHeldDragRepaintsAndHandlesExposures) {
 }
 
 // The host closes the editor, or the whole effect, from one of its own
-// callbacks while the user drags a knob or commits a dB field: from its
-// idle (which the knob's tracking loop and the field's commit call), from
-// the gesture's begin or end, or from the automation. Nothing crashes and
-// nothing of the editor is touched afterwards (the sanitizer tree would
-// catch it), the host hears the gesture end exactly once, the editor's
-// window and connection leave the server, and input and idles that follow
-// reach nothing. An effect that stays opens its editor again.
+// callbacks while the user drags a knob, holds a switch or commits a dB
+// field: from its idle (which the knob's tracking loop, the switch's
+// repaint and the field's commit call), from the gesture's begin or end,
+// or from the automation. Nothing crashes and nothing of the editor is
+// touched afterwards (the sanitizer tree would catch it), the host hears
+// the gesture end exactly once, the editor's window and connection leave
+// the server, and input and idles that follow reach nothing. An effect
+// that stays opens its editor again.
 TEST_F(LinuxEditor, TheHostClosesFromItsCallbacksMidDragAndMidCommit) {
-  enum class Gesture { kDrag, kCommit };
+  enum class Gesture { kDrag, kCommit, kClick };
   const struct {
     const char* what;
     Gesture gesture;
@@ -927,6 +928,11 @@ TEST_F(LinuxEditor, TheHostClosesFromItsCallbacksMidDragAndMidCommit) {
       {"commit, effect closed from the automation", Gesture::kCommit, audioMasterAutomate, true, "b0 a0 e0"},
       {"commit, editor closed from the end", Gesture::kCommit, audioMasterEndEdit, false, "b0 a0 e0"},
       {"commit, effect closed from the end", Gesture::kCommit, audioMasterEndEdit, true, "b0 a0 e0"},
+      // A held click on the middle switch, which repaints through an idle
+      // step before it tells of its change.
+      {"switch click, editor closed from the idle", Gesture::kClick, audioMasterIdle, false, "b2 e2"},
+      {"switch click, effect closed from the idle", Gesture::kClick, audioMasterIdle, true, "b2 e2"},
+      {"switch click, editor closed from the automation", Gesture::kClick, audioMasterAutomate, false, "b2 a2 e2"},
   };
   Display* server = hostWindow.connection();
   for (const auto& c : cases) {
@@ -937,6 +943,7 @@ TEST_F(LinuxEditor, TheHostClosesFromItsCallbacksMidDragAndMidCommit) {
     ASSERT_EQ(open(), 1);
     idleFor(100);
     host.clearCalls();
+    const VstInt32 index = c.gesture == Gesture::kClick ? 2 : 0;
     std::atomic<bool> armed{true}, closed{false}, heldAtClose{false};
     host.onCall = [&](const PluginHost::Call& call, void*) -> VstIntPtr {
       if (call.opcode == c.closeOn && armed.exchange(false)) {
@@ -949,12 +956,14 @@ TEST_F(LinuxEditor, TheHostClosesFromItsCallbacksMidDragAndMidCommit) {
       }
       return 0;
     };
-    if (c.gesture == Gesture::kDrag) {
-      const int x = screenX(kMiddleKnob.left + 40), y = screenY(kMiddleKnob.top + 40);
+    if (c.gesture != Gesture::kCommit) {
+      const bool drag = c.gesture == Gesture::kDrag;
+      const CRect& place = drag ? kMiddleKnob : kMidEnable;
+      const int x = screenX(place.left + 20), y = screenY(place.top + 20);
       whileUserActs([&](X11Input& hand) {
         hand.moveTo(x, y).button(1, true);
         pause(150);
-        for (int step = 1; step <= 4; ++step) {
+        for (int step = 1; drag && step <= 4; ++step) {
           hand.moveTo(x, y - 10 * step);
           pause(30);
         }
@@ -970,12 +979,12 @@ TEST_F(LinuxEditor, TheHostClosesFromItsCallbacksMidDragAndMidCommit) {
     idleFor(200);
     host.onCall = nullptr;
     EXPECT_TRUE(closed);
-    EXPECT_EQ(calls(audioMasterBeginEdit, 0), 1);
-    EXPECT_EQ(calls(audioMasterEndEdit, 0), 1);
+    EXPECT_EQ(calls(audioMasterBeginEdit, index), 1);
+    EXPECT_EQ(calls(audioMasterEndEdit, index), 1);
     EXPECT_EQ(gestures(), c.gestures);
-    // A drag closed from anything but its end was closed under the held
-    // button.
-    if (c.gesture == Gesture::kDrag) {
+    // A drag or click closed from anything but its end was closed under the
+    // held button.
+    if (c.gesture != Gesture::kCommit) {
       EXPECT_EQ(heldAtClose, c.closeOn != audioMasterEndEdit);
     }
     EXPECT_EQ(hostWindow.children(), 0);
@@ -984,7 +993,8 @@ TEST_F(LinuxEditor, TheHostClosesFromItsCallbacksMidDragAndMidCommit) {
     input.moveTo(screenX(kMiddleKnob.left + 40), screenY(kMiddleKnob.top + 40)).click().type("7");
     input.key(XK_Return, true).key(XK_Return, false);
     idleFor(50);
-    EXPECT_EQ(calls(audioMasterBeginEdit, 0), 1);
+    EXPECT_EQ(calls(audioMasterBeginEdit, index), 1);
+    EXPECT_EQ(gestures(), c.gestures);
     if (host.effect()) {
       if (c.gesture == Gesture::kCommit) {
         EXPECT_EQ(display(0), c.closeOn == audioMasterBeginEdit ? "0.0 dB" : "6.0 dB");
@@ -993,6 +1003,7 @@ TEST_F(LinuxEditor, TheHostClosesFromItsCallbacksMidDragAndMidCommit) {
       EXPECT_EQ(hostWindow.children(), 1);
       host.dispatch(effEditClose);
       host.setParameter(0, 0.5f);
+      host.setParameter(2, 1.0f);
     }
   }
 }
