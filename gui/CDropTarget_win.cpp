@@ -16,6 +16,12 @@ void endCurrentDrag() {
   drag->forget();
 }
 
+// The effect a drop has on its source: views only read what is dropped, so
+// it is a copy whenever the source allows one. A move would tell the source
+// to delete its original (the shell deletes files dragged from Explorer),
+// and a source that allows nothing but moves gets no drop.
+DWORD copyEffect(const DWORD* allowed) { return *allowed & DROPEFFECT_COPY ? DROPEFFECT_COPY : DROPEFFECT_NONE; }
+
 }  // namespace
 
 CDropTarget::CDropTarget(CFrame* frame) : frame(frame) {}
@@ -86,14 +92,14 @@ HRESULT STDMETHODCALLTYPE CDropTarget::DragEnter(IDataObject* dataObject, DWORD 
   endCurrentDrag();
   currentDragContainer = new CDragContainer(dataObject);
   notifyFrame(Notification::kEnter);
-  if (effect) *effect = DROPEFFECT_MOVE;
+  if (effect) *effect = copyEffect(effect);
   return S_OK;
 }
 
 HRESULT STDMETHODCALLTYPE CDropTarget::DragOver(DWORD /*keyState*/, POINTL /*point*/, DWORD* effect) {
   if (currentDragContainer && frame) {
     notifyFrame(Notification::kMove);
-    if (effect) *effect = DROPEFFECT_MOVE;
+    if (effect) *effect = copyEffect(effect);
   }
   return S_OK;
 }
@@ -109,13 +115,15 @@ HRESULT STDMETHODCALLTYPE CDropTarget::DragLeave() {
 }
 
 HRESULT STDMETHODCALLTYPE CDropTarget::Drop(IDataObject* /*dataObject*/, DWORD /*keyState*/, POINTL /*point*/,
-                                            DWORD* /*effect*/) {
-  // The container made at DragEnter is the one delivered; the effect stays
-  // what the platform passed.
+                                            DWORD* effect) {
+  // The container made at DragEnter is the one delivered. The platform
+  // passes the effects the source allows; left as they were, they would
+  // include the move.
   if (currentDragContainer) {
     if (frame) notifyFrame(Notification::kDrop);
     endCurrentDrag();
   }
+  if (effect) *effect = copyEffect(effect);
   return S_OK;
 }
 

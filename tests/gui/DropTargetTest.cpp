@@ -187,18 +187,18 @@ TEST_F(FrameDropTest, NotificationsReachTheChildUnderTheCursor) {
     SetCursorPos(point.x, point.y);
     return POINTL{point.x, point.y};
   };
-  DWORD effect = DROPEFFECT_COPY;
+  DWORD effect = DROPEFFECT_COPY | DROPEFFECT_MOVE;
   EXPECT_EQ(target->DragEnter(&data, MK_LBUTTON, at(50, 50), &effect), S_OK);
-  EXPECT_EQ(effect, static_cast<DWORD>(DROPEFFECT_MOVE));  // whether or not a view wants it
+  EXPECT_EQ(effect, static_cast<DWORD>(DROPEFFECT_COPY));  // whether or not a view wants it
   ASSERT_NE(VSTGUI::currentDragContainer, nullptr);
   EXPECT_EQ(VSTGUI::currentDragContainer->getCount(), 1);
-  effect = DROPEFFECT_COPY;
+  effect = DROPEFFECT_COPY | DROPEFFECT_MOVE;
   EXPECT_EQ(target->DragOver(MK_LBUTTON, at(60, 70), &effect), S_OK);
-  EXPECT_EQ(effect, static_cast<DWORD>(DROPEFFECT_MOVE));
+  EXPECT_EQ(effect, static_cast<DWORD>(DROPEFFECT_COPY));
   EXPECT_EQ(target->DragOver(MK_LBUTTON, at(150, 50), &effect), S_OK);
-  effect = DROPEFFECT_COPY;
+  effect = DROPEFFECT_COPY | DROPEFFECT_MOVE;
   EXPECT_EQ(target->Drop(&data, 0, at(150, 50), &effect), S_OK);
-  EXPECT_EQ(effect, static_cast<DWORD>(DROPEFFECT_COPY));  // left as the platform passed it
+  EXPECT_EQ(effect, static_cast<DWORD>(DROPEFFECT_COPY));
   EXPECT_EQ(VSTGUI::currentDragContainer, nullptr);
   EXPECT_EQ(log, (std::vector<std::string>{"A enter 50,50", "A move 60,70", "A leave 150,50", "B enter 150,50",
                                            "B drop mid/side 150,50", "B leave 150,50"}));
@@ -242,10 +242,11 @@ class DoDragDropTest : public FrameDropTest {
       sendMouse(MOUSEEVENTF_LEFTUP, path.back());
     });
     DropSource dropSource;
-    DWORD effect = 0;
     DoDragDrop(&data, &dropSource, DROPEFFECT_COPY | DROPEFFECT_MOVE, &effect);
     mover.join();
   }
+  // What DoDragDrop told the source; a move would have it delete its data.
+  DWORD effect = 0;
 
   // Where the drags start: a window below the host's, kept for every test.
   HWND sourceWindow() {
@@ -310,6 +311,7 @@ TEST_F(DoDragDropTest, FilesDroppedOnTheSecondChild) {
   EXPECT_EQ(settled(log), (std::vector<std::string>{"A enter", "A move", "A leave", "B enter", "B move",
                                                     "B drop C:\\take one.wav", "B leave"}));
   EXPECT_EQ(VSTGUI::currentDragContainer, nullptr);
+  EXPECT_EQ(effect, static_cast<DWORD>(DROPEFFECT_COPY)) << "the source keeps its files";
 }
 
 TEST_F(DoDragDropTest, DragLeavingTheWindowEndsAtTheLastChild) {
@@ -317,6 +319,37 @@ TEST_F(DoDragDropTest, DragLeavingTheWindowEndsAtTheLastChild) {
   dragThrough({{50, 50}, {60, 60}, {-1, -1}});
   EXPECT_EQ(settled(log), (std::vector<std::string>{"A enter", "A move", "A leave"}));
   EXPECT_EQ(VSTGUI::currentDragContainer, nullptr);
+}
+
+// Views only read what is dropped: the source is told of a copy whenever
+// it allows one, never of a move, which would have it delete its original
+// (the shell deletes files dragged from Explorer).
+TEST_F(FrameDropTest, TheSourceIsToldOfACopyNeverOfAMove) {
+  data.text = "kept";
+  const POINT point = screen(50, 50);
+  SetCursorPos(point.x, point.y);
+  const POINTL at{point.x, point.y};
+  struct {
+    DWORD allowed, answer;
+  } cases[] = {
+      {DROPEFFECT_COPY | DROPEFFECT_MOVE, DROPEFFECT_COPY},
+      {DROPEFFECT_COPY | DROPEFFECT_MOVE | DROPEFFECT_LINK, DROPEFFECT_COPY},
+      {DROPEFFECT_COPY, DROPEFFECT_COPY},
+      {DROPEFFECT_MOVE, DROPEFFECT_NONE},
+      {DROPEFFECT_LINK, DROPEFFECT_NONE},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.allowed);
+    DWORD effect = c.allowed;
+    target->DragEnter(&data, MK_LBUTTON, at, &effect);
+    EXPECT_EQ(effect, c.answer) << "enter";
+    effect = c.allowed;
+    target->DragOver(MK_LBUTTON, at, &effect);
+    EXPECT_EQ(effect, c.answer) << "over";
+    effect = c.allowed;
+    target->Drop(&data, 0, at, &effect);
+    EXPECT_EQ(effect, c.answer) << "drop";
+  }
 }
 
 // A drag whose leave or drop never came (another frame's, or a platform that

@@ -167,7 +167,7 @@ TEST_F(FrameWindowTest, DragsReachTheChildUnderTheCursor) {
   DWORD effect = DROPEFFECT_COPY;
   cursorAt(10, 5);
   dropFrame->target()->DragEnter(&data, MK_LBUTTON, POINTL{0, 0}, &effect);
-  EXPECT_EQ(effect, static_cast<DWORD>(DROPEFFECT_MOVE));
+  EXPECT_EQ(effect, static_cast<DWORD>(DROPEFFECT_COPY));
   cursorAt(40, 6);
   dropFrame->target()->DragOver(MK_LBUTTON, POINTL{0, 0}, &effect);
   cursorAt(41, 7);
