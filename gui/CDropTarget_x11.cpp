@@ -47,6 +47,9 @@ constexpr long kLongestTypeList = 256;
 // One property read from a window, freed with the object.
 class PropertyData {
  public:
+  PropertyData() = default;
+  PropertyData(const PropertyData&) = delete;
+  PropertyData& operator=(const PropertyData&) = delete;
   ~PropertyData() {
     if (data) XFree(data);
   }

@@ -326,6 +326,26 @@ TEST_F(DropTargetX11Test, LeavingWithoutDropEndsTheDragAtTheLastView) {
   EXPECT_TRUE(source.finished.empty());
 }
 
+// A file manager that died mid-drag never sends its leave: the next drag's
+// enter ends its drag at the view it was over, and the new one goes on.
+TEST_F(DropTargetX11Test, ADragWithoutItsLeaveEndsAtTheNextEnter) {
+  auto died = std::make_unique<DragSource>(kTwoFiles);
+  died->enter(fixture->target());
+  ASSERT_TRUE(moveTo(*fixture, *died, 10, 20));
+  ASSERT_TRUE(exchange(fixture->frame, *died, [&] { return fixture->a->log == "enter;"; }));
+  died.reset();
+
+  DragSource next("file:///tmp/next.wav\r\n");
+  next.enter(fixture->target());
+  ASSERT_TRUE(moveTo(*fixture, next, 150, 20));
+  next.drop(fixture->target());
+  ASSERT_TRUE(exchange(fixture->frame, next, [&] { return !next.finished.empty(); }));
+  EXPECT_EQ(fixture->a->log, "enter;leave;");
+  EXPECT_EQ(fixture->b->log, "enter;drop /tmp/next.wav;leave;");
+  EXPECT_EQ(next.finished, std::vector<std::string>{"taken XdndActionCopy"});
+  EXPECT_EQ(currentDragContainer, nullptr);
+}
+
 // A source that sends everything at once (the drop before the list could
 // come), and one that lists more than three types on its window.
 TEST_F(DropTargetX11Test, DropsThatComeEarlyOrListManyTypes) {
