@@ -326,24 +326,39 @@ TEST_F(DropTargetX11Test, LeavingWithoutDropEndsTheDragAtTheLastView) {
   EXPECT_TRUE(source.finished.empty());
 }
 
-// A file manager that died mid-drag never sends its leave: the next drag's
-// enter ends its drag at the view it was over, and the new one goes on.
-TEST_F(DropTargetX11Test, ADragWithoutItsLeaveEndsAtTheNextEnter) {
-  auto died = std::make_unique<DragSource>(kTwoFiles);
-  died->enter(fixture->target());
-  ASSERT_TRUE(moveTo(*fixture, *died, 10, 20));
-  ASSERT_TRUE(exchange(fixture->frame, *died, [&] { return fixture->a->log == "enter;"; }));
-  died.reset();
+// A file manager that died mid-drag never sends its leave, and one that
+// hangs never answers the request for its list: the next drag's enter ends
+// the first at the view it was over, and the new one goes on.
+TEST_F(DropTargetX11Test, ADragThatNeverEndsGivesWayToTheNext) {
+  for (bool answers : {true, false}) {
+    SCOPED_TRACE(answers ? "died after the enter" : "never answers, dropped");
+    fixture = std::make_unique<DropFixture>();
+    fixture->window = fixture->frame->getWindow();
+    auto first = std::make_unique<DragSource>(kTwoFiles);
+    first->answer = answers ? DragSource::Answer::kList : DragSource::Answer::kSilence;
+    first->enter(fixture->target());
+    ASSERT_TRUE(moveTo(*fixture, *first, 10, 20));
+    if (answers) {
+      ASSERT_TRUE(exchange(fixture->frame, *first, [&] { return fixture->a->log == "enter;"; }));
+    } else {
+      first->drop(fixture->target());
+      exchange(
+          fixture->frame, *first, [] { return false; }, std::chrono::milliseconds(200));
+      EXPECT_EQ(first->requests, 1);
+      EXPECT_TRUE(first->finished.empty());
+    }
+    first.reset();
 
-  DragSource next("file:///tmp/next.wav\r\n");
-  next.enter(fixture->target());
-  ASSERT_TRUE(moveTo(*fixture, next, 150, 20));
-  next.drop(fixture->target());
-  ASSERT_TRUE(exchange(fixture->frame, next, [&] { return !next.finished.empty(); }));
-  EXPECT_EQ(fixture->a->log, "enter;leave;");
-  EXPECT_EQ(fixture->b->log, "enter;drop /tmp/next.wav;leave;");
-  EXPECT_EQ(next.finished, std::vector<std::string>{"taken XdndActionCopy"});
-  EXPECT_EQ(currentDragContainer, nullptr);
+    DragSource next("file:///tmp/next.wav\r\n");
+    next.enter(fixture->target());
+    ASSERT_TRUE(moveTo(*fixture, next, 150, 20));
+    next.drop(fixture->target());
+    ASSERT_TRUE(exchange(fixture->frame, next, [&] { return !next.finished.empty(); }));
+    EXPECT_EQ(fixture->a->log, answers ? "enter;leave;" : "");
+    EXPECT_EQ(fixture->b->log, "enter;drop /tmp/next.wav;leave;");
+    EXPECT_EQ(next.finished, std::vector<std::string>{"taken XdndActionCopy"});
+    EXPECT_EQ(currentDragContainer, nullptr);
+  }
 }
 
 // A source that sends everything at once (the drop before the list could
