@@ -2,7 +2,9 @@
 // see it. It wraps the platform's data object for the length of one drag and
 // hands out its items one at a time: one block of text (CF_TEXT), or the
 // dropped files' paths (CF_HDROP) with Windows shortcut files resolved to the
-// short path of their targets.
+// short path of their targets. On X11 the drop target reads the dragged
+// files' paths itself (the XDND protocol delivers the data only on request)
+// and hands the container a copy.
 //
 // Threads: the GUI thread only (OLE calls the drop target there).
 // Ownership: reference counted. The drop target creates the container when a
@@ -12,6 +14,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "CReferenceCounter.h"
 
@@ -29,6 +33,9 @@ class CDragContainer : public CReferenceCounter {
  public:
   // The count is 1 (the creator's). A null data object gives an empty drag.
   explicit CDragContainer(IDataObject* platformDrag);
+  // X11: a drag of the files whose paths the drop target has read, kept by
+  // the container (no data object). Not defined on Windows.
+  explicit CDragContainer(std::vector<std::string> filePaths);
   ~CDragContainer() override;
 
   // 1 for text, the number of files for a file list, 0 for anything else.
@@ -52,6 +59,8 @@ class CDragContainer : public CReferenceCounter {
   int32_t itemCount = 0;
   int32_t iterator = 0;
   char* lastItem = nullptr;
+  // X11: the dragged files' paths.
+  std::vector<std::string> filePaths;
 };
 
 // The drag in progress over any frame of the module, or null. One drag at a

@@ -213,7 +213,8 @@ class CFrame : public CViewContainer {
   // True once the frame has let go of its window, editor and views.
   bool isTornDown() const { return tornDown; }
 
-  // X11 takes no drops yet: turning drops on answers false there.
+  // Drops of files (and on Windows text) reach the views while on; false
+  // when no window can take them.
   virtual bool setDropActive(bool on);
   virtual bool isDropActive() const { return dropActive; }
 

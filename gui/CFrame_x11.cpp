@@ -26,6 +26,7 @@
 
 #include "AEffGUIEditor.h"
 #include "CDrawContext.h"
+#include "CDropTarget_x11.h"
 #include "CFrame.h"
 #include "CFrameWindow_x11.h"
 #include "COffscreenContext.h"
@@ -485,6 +486,11 @@ void CFrameWindow::handleEvents(CFrame* frame) {
       case MappingNotify:
         XRefreshKeyboardMapping(&event.xmapping);
         break;
+      case ClientMessage:
+      case SelectionNotify:
+        // Files dragged over the window (XDND) and their list.
+        if (frame->dropTarget) frame->dropTarget->handleEvent(event);
+        break;
       default:
         break;
     }
@@ -623,11 +629,23 @@ bool CFrame::close() {
 
 // --- drop target and cursor ---
 
-// No drops on X11 yet (the drag-and-drop protocol comes with the next
-// step): nothing is registered, and turning drops on says so.
+// Files dropped from Linux file managers arrive through the XDND protocol
+// (CDropTarget_x11.cpp), whose target lives as long as drops are on.
 bool CFrame::setDropActive(bool on) {
+  if (dropTarget) {
+    // A handler of the protocol may still hold the target (a view closed
+    // the editor from its drop): cut it from this frame first.
+    dropTarget->detachFrame();
+    dropTarget->forget();
+    dropTarget = nullptr;
+  }
   dropActive = false;
-  return !on;
+  if (!on) return true;
+  Display* display = CFrameWindow::display(this);
+  if (!display || !window) return false;
+  dropTarget = new (std::nothrow) CDropTarget(this, display, xid(window));
+  dropActive = dropTarget != nullptr;
+  return dropActive;
 }
 
 void CFrame::setCursor(CCursorKind kind) {
