@@ -41,6 +41,25 @@ struct CFrameWindow {
   // The frame's connection, or null (no window, or stand-alone).
   static Display* display(const CFrame* frame);
 
+  // A pop-up menu's loop that runs for the frame's window (an option
+  // menu's, inside a CFrame::MenuLoopScope). The frame that tears down
+  // meanwhile ends every loop registered, innermost first, as if the user
+  // had dismissed the pop-up (CFrame::endMenuLoops).
+  class MenuLoop {
+   public:
+    // Takes the pop-up's windows off the screen and lets go of the pointer
+    // and the keyboard at once, while the frame's connection is still open;
+    // the loop then returns without a choice.
+    virtual void endLoop() = 0;
+
+   protected:
+    ~MenuLoop() = default;
+  };
+  // Registers a running loop with the frame, and takes it off again; a
+  // frame without a window registers nothing (addMenuLoop answers false).
+  static bool addMenuLoop(CFrame* frame, MenuLoop* loop);
+  static void removeMenuLoop(CFrame* frame, MenuLoop* loop);
+
   // The buttons and modifiers of a press as it happened: the event's button
   // (1 the primary, 2 the middle, 3 the secondary one; the server has
   // applied a left-handed user's mapping already) and the buttons and

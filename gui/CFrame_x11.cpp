@@ -23,6 +23,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <new>
+#include <vector>
 
 #include "AEffGUIEditor.h"
 #include "CDrawContext.h"
@@ -137,6 +138,8 @@ struct CFrame::PlatformWindow {
   bool exposures = false;
   // An event's handler is running; handleEvents waits for the next call.
   bool dispatching = false;
+  // The pop-up menu loops running for the window, innermost last.
+  std::vector<CFrameWindow::MenuLoop*> menuLoops;
 
   void addExposure(const CRect& area) {
     if (!exposures) {
@@ -156,6 +159,23 @@ void* frameDisplay(CFrame* frame) { return CFrameWindow::display(frame); }
 
 Display* CFrameWindow::display(const CFrame* frame) {
   return frame && frame->platformWindow ? frame->platformWindow->display : nullptr;
+}
+
+bool CFrameWindow::addMenuLoop(CFrame* frame, MenuLoop* loop) {
+  if (!frame || !loop || !frame->platformWindow || frame->isTornDown()) return false;
+  // Only the list's own growth may fail here; no loop runs then.
+  try {
+    frame->platformWindow->menuLoops.push_back(loop);
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  return true;
+}
+
+void CFrameWindow::removeMenuLoop(CFrame* frame, MenuLoop* loop) {
+  if (!frame || !frame->platformWindow) return;
+  std::vector<MenuLoop*>& loops = frame->platformWindow->menuLoops;
+  loops.erase(std::remove(loops.begin(), loops.end(), loop), loops.end());
 }
 
 // --- construction and tear-down ---
@@ -218,8 +238,13 @@ bool CFrame::initFrame(void* parentWindow) {
 // is torn down.
 void CFrame::untieWindow() {}
 
-// No pop-up menus on X11 yet: an option menu's click opens nothing.
-void CFrame::endMenuLoops() {}
+void CFrame::endMenuLoops() {
+  if (!platformWindow) return;
+  // A loop takes itself off the list when it returns, which is later: the
+  // copy keeps the walk whole all the same.
+  const std::vector<CFrameWindow::MenuLoop*> loops = platformWindow->menuLoops;
+  for (auto loop = loops.rbegin(); loop != loops.rend(); ++loop) (*loop)->endLoop();
+}
 
 void CFrame::releasePlatform() {
   PlatformWindow* state = platformWindow;

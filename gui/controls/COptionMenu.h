@@ -58,8 +58,10 @@
 // not touch the sub-menus: keeping the two lists in step is the owner's
 // duty (the pop-up pairs "-M" entries with sub-menus in order).
 //
-// The platform half (building and tracking the pop-up) is in
-// COptionMenu_win.cpp; this header stays free of platform headers.
+// The platform halves (building and tracking the pop-up) are
+// COptionMenu_win.cpp (Win32 menus) and COptionMenu_x11.cpp (the toolkit's
+// own pop-up, CMenuPopup_x11.h); this header stays free of platform
+// headers.
 #pragma once
 
 #include <cstdint>
@@ -273,7 +275,7 @@ class COptionMenu : public CParamDisplay {
   // gestureToEnd).
   void endGesture(bool gestureToEnd);
 
-  // The platform half (COptionMenu_win.cpp). build makes the pop-up of this
+  // The platform half (COptionMenu_win.cpp, _x11.cpp). build makes the pop-up of this
   // menu and its sub-menus with itemScheme (null: platform-drawn) and
   // records them and each choosable item in tree (when given); a sub-menu
   // that leads back to a menu being built is left out.

@@ -7,7 +7,8 @@
 // the menu loop the platform asks the menu's owner window, the frame's, to
 // measure and draw each item; the frame passes both requests to the scheme
 // of its focus view, the option menu that opened the pop-up (getItemSize,
-// drawItem).
+// drawItem). On X11 the toolkit's own pop-up makes the same two calls with
+// the scheme of the menu it was built for.
 //
 // Texts: "-" is a separator; any other text is an item, with an optional
 // tab character that moves the rest of it to a column at the item's right
@@ -19,7 +20,8 @@
 // The colours start as the platform's menu colours (with alpha 0); a
 // derived scheme may change them, or draw its own way by overriding the
 // three operations. GUI thread only. Portable: the system colours come from
-// COptionMenuScheme_win.cpp.
+// COptionMenuScheme_win.cpp (_x11.cpp: fixed colours, which the X11 pop-up
+// also draws its own look with).
 #pragma once
 
 #include <cstdint>
@@ -89,7 +91,7 @@ class COptionMenuScheme : public CReferenceCounter {
 };
 
 // The platform's system colours a new scheme starts from, with alpha 0
-// (COptionMenuScheme_win.cpp).
+// (COptionMenuScheme_win.cpp, _x11.cpp).
 enum CMenuSystemColor {
   kMenuSystemBack,
   kMenuSystemSelection,

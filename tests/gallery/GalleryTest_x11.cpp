@@ -277,58 +277,64 @@ TEST_F(GalleryX11Test, TypingIntoTheTextEdit) {
   EXPECT_NE(printedText().find("tag 5 CTextEdit: \"hello\"\n"), std::string::npos);
 }
 
-// The option menu's pop-up comes with the toolkit's X11 menus: until then a
-// click opens nothing, and the test says so. When a pop-up shows, Escape
-// closes it and nothing is chosen.
-TEST_F(GalleryX11Test, TheOptionMenuOpensOnAClick) {
+// The option menu's pop-up opens on a real click and an entry is chosen
+// with a second one, which the gallery prints. Entries: title, Sine,
+// Square, separator, sub-menu, greyed; the pop-up's rows are 20 pixels
+// high (a separator 7) inside a frame of 3, so Square's row is the third.
+TEST_F(GalleryX11Test, ChoosingFromTheOptionMenu) {
   COptionMenu* menu = static_cast<COptionMenu*>(gallery->control(Gallery::kTagOptionMenu));
   const int before = gallery->changes(Gallery::kTagOptionMenu);
-  Display* display = XOpenDisplay(nullptr);
-  ASSERT_NE(display, nullptr);
-  // Top-level windows mapped now; a pop-up is a new one.
-  auto shownTopLevels = [display] {
-    std::vector<Window> shown;
-    Window root = 0, parent = 0, *children = nullptr;
-    unsigned int count = 0;
-    if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count)) {
-      for (unsigned int i = 0; i < count; ++i) {
-        XWindowAttributes attributes;
-        if (XGetWindowAttributes(display, children[i], &attributes) && attributes.map_state == IsViewable)
-          shown.push_back(children[i]);
-      }
-      if (children) XFree(children);
-    }
-    return shown;
-  };
-  const std::vector<Window> shownBefore = shownTopLevels();
   const Point at = on(menu, 0.5f, 0.5f);
-  std::atomic<bool> popped{false};
-  drive([&](X11Input& input) {
-    input.moveTo(at.x, at.y).click();
-    Display* own = XOpenDisplay(nullptr);
-    const auto end = Clock::now() + std::chrono::seconds(1);
-    while (Clock::now() < end && !popped) {
-      Window root = 0, parent = 0, *children = nullptr;
-      unsigned int count = 0;
-      if (own && XQueryTree(own, DefaultRootWindow(own), &root, &parent, &children, &count)) {
-        for (unsigned int i = 0; i < count; ++i) {
-          XWindowAttributes attributes;
-          if (std::find(shownBefore.begin(), shownBefore.end(), children[i]) == shownBefore.end() &&
-              XGetWindowAttributes(own, children[i], &attributes) && attributes.map_state == IsViewable)
-            popped = true;
-        }
-        if (children) XFree(children);
-      }
-      pause(20);
-    }
-    if (own) XCloseDisplay(own);
-    if (popped) input.key(XK_Escape, true).key(XK_Escape, false);
-    return true;
-  });
-  idleUntil([&] { return shownTopLevels().size() <= shownBefore.size(); });
-  XCloseDisplay(display);
-  EXPECT_EQ(gallery->changes(Gallery::kTagOptionMenu), before);
-  if (!popped) GTEST_SKIP() << "no option menu pop-up on X11 yet: a click opens nothing";
+  ASSERT_TRUE(drive(
+      [&](X11Input& input) {
+        Display* own = XOpenDisplay(nullptr);
+        if (!own) return false;
+        // The top-level windows before the click (the gallery's own is one).
+        std::vector<Window> before;
+        const auto topLevels = [own] {
+          std::vector<Window> windows;
+          Window root = 0, parent = 0, *children = nullptr;
+          unsigned int count = 0;
+          if (XQueryTree(own, DefaultRootWindow(own), &root, &parent, &children, &count))
+            windows.assign(children, children + count);
+          if (children) XFree(children);
+          return windows;
+        };
+        before = topLevels();
+        input.moveTo(at.x, at.y).click();
+        // The pop-up: a new override-redirect window that holds the pointer
+        // (a grab of the user's own fails then).
+        XWindowAttributes popup{};
+        const bool shown = waitFor([&] {
+          bool found = false;
+          for (Window each : topLevels()) {
+            XWindowAttributes attributes;
+            if (std::find(before.begin(), before.end(), each) != before.end()) continue;
+            found = XGetWindowAttributes(own, each, &attributes) && attributes.override_redirect &&
+                    attributes.map_state == IsViewable;
+            if (found) {
+              popup = attributes;
+              break;
+            }
+          }
+          if (!found) return false;
+          const int grab = XGrabPointer(own, DefaultRootWindow(own), False, ButtonPressMask, GrabModeAsync,
+                                        GrabModeAsync, None, None, CurrentTime);
+          if (grab == GrabSuccess) XUngrabPointer(own, CurrentTime);
+          XSync(own, False);
+          return grab != GrabSuccess;
+        });
+        XCloseDisplay(own);
+        if (!shown) return false;
+        input.moveTo(popup.x + popup.width / 2, popup.y + 3 + 2 * 20 + 10).click();
+        return true;
+      },
+      [&] { return gallery->changes(Gallery::kTagOptionMenu) > before; }));
+  EXPECT_EQ(gallery->lastValue(Gallery::kTagOptionMenu), 2.0f);
+  char text[kTextBufferSize];
+  EXPECT_EQ(menu->getCurrent(text), 2);
+  EXPECT_STREQ(text, "Square");
+  EXPECT_NE(printedText().find("tag 6 COptionMenu: entry 2 \"Square\"\n"), std::string::npos);
 }
 
 // The splash screen: a click shows it as the frame's modal view, a click
