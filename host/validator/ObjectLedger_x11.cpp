@@ -31,9 +31,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <new>
 #include <string>
+#include <vector>
 
 #include "ObjectLedger.h"
 #include "ValidatorDisplay_x11.h"
@@ -73,6 +75,8 @@ struct Records {
   std::mutex lock;
   long long made = 0;
   std::map<uintptr_t, size_t> heap;
+  // The ledgers handed out, which live until the process ends.
+  std::vector<std::unique_ptr<ObjectLedger>> ledgers;
 };
 
 Records* records = nullptr;
@@ -388,7 +392,8 @@ ObjectLedger* ObjectLedger::attach(void* address) {
     records = new Records;
     for (int id = 0; id < kHookCount; ++id) originals[id] = dlsym(RTLD_DEFAULT, kHooks[id].name);
   }
-  auto* ledger = new ObjectLedger;
+  records->ledgers.emplace_back(new ObjectLedger);
+  ObjectLedger* ledger = records->ledgers.back().get();
   ledger->patched = patchModule(address, ledger->names);
   // The validator's connection exists before anything is counted, so that
   // it is never taken for one of the module's.
