@@ -458,6 +458,16 @@ ObjectLedger* ObjectLedger::attach(void* address) {
   return ledger;
 }
 
+// The Windows system's objects and the heap; no X server, and the process's
+// handle count reads 0 under Wine.
+bool ObjectLedger::watches(int kind) { return kind >= 0 && (kind < kXClients || kind == kHeapBlocks); }
+
+bool ObjectLedger::seesCreations(int kind) { return watches(kind); }
+
+std::string ObjectLedger::description() const {
+  return "counted through " + std::to_string(patched) + " patched imports of gdi32, user32, ole32 and msvcrt";
+}
+
 ObjectCounts ObjectLedger::counts() const {
   ObjectCounts counts;
   Locked locked;

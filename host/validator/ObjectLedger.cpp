@@ -1,9 +1,29 @@
 #include "ObjectLedger.h"
 
 const char* objectKindName(int kind) {
-  static const char* const kNames[kObjectKindCount] = {
-      "pens",   "brushes", "fonts", "bitmaps",        "regions",      "memory DCs",          "window DCs",
-      "paints", "windows", "menus", "window classes", "drop targets", "OLE initialisations", "heap blocks"};
+  static const char* const kNames[kObjectKindCount] = {"pens",
+                                                       "brushes",
+                                                       "fonts",
+                                                       "bitmaps",
+                                                       "regions",
+                                                       "memory DCs",
+                                                       "window DCs",
+                                                       "paints",
+                                                       "windows",
+                                                       "menus",
+                                                       "window classes",
+                                                       "drop targets",
+                                                       "OLE initialisations",
+                                                       "X clients",
+                                                       "X windows",
+                                                       "pixmaps",
+                                                       "GCs",
+                                                       "X fonts",
+                                                       "cursors",
+                                                       "pictures",
+                                                       "other X resources",
+                                                       "file descriptors",
+                                                       "heap blocks"};
   return kind >= 0 && kind < kObjectKindCount ? kNames[kind] : "?";
 }
 

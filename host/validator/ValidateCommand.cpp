@@ -98,10 +98,11 @@ int runGroupProcess(const Options& options) {
     std::printf("%s\tthe entry point gives no effect (or a record without the VST magic)\n", kErrorMark);
     return 1;
   }
-  std::printf("%s\t%s\t%s\t%s\t%u\t%lld\t%d\t%d\t%d\t%d\t%d\t%d\n", kIdentityMark, identity.name.c_str(),
+  std::printf("%s\t%s\t%s\t%s\t%u\t%lld\t%d\t%d\t%d\t%d\t%d\t%d\t%s\n", kIdentityMark, identity.name.c_str(),
               identity.vendor.c_str(), identity.product.c_str(), identity.uniqueId, identity.vendorVersion,
               identity.flags, identity.numParams, identity.numPrograms, identity.tarvel ? 1 : 0,
-              run.misalignedCalls() ? 1 : 0, run.ledger() ? run.ledger()->patchedCount() : -1);
+              run.misalignedCalls() ? 1 : 0, run.ledger() ? run.ledger()->patchedCount() : -1,
+              run.ledger() ? run.ledger()->description().c_str() : "");
   std::fflush(stdout);
   group->run(run, identity);
   std::printf("%s\n", kDoneMark);
@@ -188,9 +189,7 @@ void printHeader(const Options& options, const std::string& identityLine) {
               f[8].c_str(), f[9] == "1" ? " (Tarvel: compared with the reference)" : "");
   std::printf("calls: %s; objects: %s\n",
               f[10] == "1" ? "every call through a thunk that leaves the stack 4-byte aligned" : "direct",
-              f[11] == "-1"
-                  ? "not counted on this platform (no import table to patch)"
-                  : ("counted through " + f[11] + " patched imports of gdi32, user32, ole32 and msvcrt").c_str());
+              f[11] == "-1" || f.size() < 13 ? "not counted on this platform" : f[12].c_str());
 }
 
 void printResult(const CheckResult& result) {

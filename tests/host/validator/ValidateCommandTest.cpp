@@ -123,28 +123,59 @@ const Fault kFaults[] = {
     {"validator_leaky_pen", "editor.open-idle-close", "left alive: pens +"},
 #else
     {"validator_big_block", "processing.larger-than-announced", "crashed: signal 11 (SEGV)"},
+    {"validator_leaky_pixmap", "editor.open-idle-close", "left alive: pixmaps +"},
 #endif
 };
 
 INSTANTIATE_TEST_SUITE_P(Modules, ValidateFault, ::testing::ValuesIn(kFaults));
 
+// The leak comes once per open (a pen on Windows, a pixmap on the kept
+// connection of the Linux twin), and the count says so: exactly one per
+// counted cycle, and nothing but that kind is left alive.
+struct Leak {
+  const char* module;
+  const char* kind;
+};
 #if defined(_WIN32)
-// The pen leaks once per open, and the count says so: exactly one per
-// counted cycle, and nothing but pens is left alive.
-TEST(ValidateCommand, CountsTheLeakedPensExactly) {
-  const Report run = validate("validator_leaky_pen", {"--group", "editor"});
+const Leak kLeak = {"validator_leaky_pen", "pens +"};
+#else
+const Leak kLeak = {"validator_leaky_pixmap", "pixmaps +"};
+#endif
+
+TEST(ValidateCommand, CountsTheLeakedObjectsExactly) {
+  const Report run = validate(kLeak.module, {"--group", "editor"});
   for (const Line& line : run.lines) {
     if (line.status != "FAIL") continue;
     const size_t from = line.detail.find("left alive: ");
     ASSERT_NE(from, std::string::npos) << line.name << line.detail;
     const std::string left = line.detail.substr(from, line.detail.find_first_of(";|", from) - from);
     EXPECT_EQ(left.find(','), std::string::npos) << line.name << ": " << left;
-    EXPECT_NE(left.find("pens +"), std::string::npos) << line.name << ": " << left;
+    EXPECT_NE(left.find(kLeak.kind), std::string::npos) << line.name << ": " << left;
   }
   bool exact = false;
   for (const Line& line : run.lines)
-    if (line.name == "editor.open-idle-close") exact = line.detail.find("left alive: pens +3") != std::string::npos;
+    if (line.name == "editor.open-idle-close")
+      exact = line.detail.find(std::string("left alive: ") + kLeak.kind + "3") != std::string::npos;
   EXPECT_TRUE(exact) << run.outcome.output;  // level 1: 2 warm-up cycles and 1 counted
+}
+
+#if !defined(_WIN32)
+// A sound editor on X11 passes, and the line shows what one open editor
+// holds in the server, the module's connection alone: its own client with
+// one window and two graphics contexts (Xlib's default one of the
+// connection and the editor's); the host's windows, on the validator's
+// connection, are not the module's.
+TEST(ValidateCommand, CountsASoundX11EditorsConnection) {
+  const Report run = validate("validator_editor", {"--group", "editor"});
+  EXPECT_EQ(run.outcome.exitCode, 0) << run.outcome.output;
+  EXPECT_EQ(failures(run), "");
+  EXPECT_NE(run.outcome.output.find("the X server's resources of the module's connections"), std::string::npos)
+      << run.outcome.output;
+  bool counted = false;
+  for (const Line& line : run.lines)
+    if (line.name == "editor.open-idle-close")
+      counted = line.detail.find("with the editor open: X clients +1, X windows +1, GCs +2,") != std::string::npos;
+  EXPECT_TRUE(counted) << run.outcome.output;
 }
 #endif
 

@@ -8,6 +8,11 @@
 // handled (a press and its release queued together still make a whole
 // gesture), then whatever changed is painted (the whole window after an
 // Expose, else only the marker's old and new columns).
+//
+// Built with TEST_FAULT_LEAKY_PIXMAP, the editor keeps one connection from
+// its construction to its destruction (as plug-ins that connect once do)
+// and makes a back buffer on it at every open that close never frees: the
+// server keeps a pixmap per open for as long as the effect lives.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
@@ -19,6 +24,8 @@
 #include "ValidatorTestEffect.h"
 
 namespace {
+
+const bool kKeepsConnection = TEST_FAULT == TEST_FAULT_LEAKY_PIXMAP;
 
 // Catches the X errors of requests on one connection that may fail (the
 // host's window gone) while it lives; one thread, no nesting.
@@ -67,8 +74,12 @@ class ValidatorTestEditor : public AEffEditor {
     rect.right = kTestEditorWidth;
     rect.bottom = kTestEditorHeight;
     effect->setEditor(this);
+    if (kKeepsConnection) display = XOpenDisplay(nullptr);
   }
-  ~ValidatorTestEditor() override { close(); }
+  ~ValidatorTestEditor() override {
+    close();
+    if (display) XCloseDisplay(display);
+  }
 
   bool getRect(ERect** where) override {
     if (!where) return false;
@@ -85,30 +96,36 @@ class ValidatorTestEditor : public AEffEditor {
 #else
     const Window parent = static_cast<Window>(reinterpret_cast<uintptr_t>(ptr));
     if (parent == None) return false;
-    display = XOpenDisplay(nullptr);
+    if (!display) display = XOpenDisplay(nullptr);
     if (!display) return false;
+    bool made = false;
     {
+      // The trap ends before a failed open closes the connection it syncs.
       ErrorTrap trap(display);
       XWindowAttributes attributes;
-      if (!XGetWindowAttributes(display, parent, &attributes) || trap.failed()) {
-        close();
-        return false;
+      if (XGetWindowAttributes(display, parent, &attributes) && !trap.failed()) {
+        XSetWindowAttributes settings{};
+        settings.event_mask =
+            ExposureMask | ButtonPressMask | ButtonReleaseMask | Button1MotionMask | StructureNotifyMask;
+        window = XCreateWindow(display, parent, 0, 0, kTestEditorWidth, kTestEditorHeight, 0, CopyFromParent,
+                               InputOutput, CopyFromParent, CWEventMask, &settings);
+        XMapWindow(display, window);
+        made = !trap.failed();
+        if (!made) window = None;
       }
-      XSetWindowAttributes settings{};
-      settings.event_mask =
-          ExposureMask | ButtonPressMask | ButtonReleaseMask | Button1MotionMask | StructureNotifyMask;
-      window = XCreateWindow(display, parent, 0, 0, kTestEditorWidth, kTestEditorHeight, 0, CopyFromParent, InputOutput,
-                             CopyFromParent, CWEventMask, &settings);
-      XMapWindow(display, window);
-      if (trap.failed()) {
-        window = None;
-        close();
-        return false;
-      }
+    }
+    if (!made) {
+      close();
+      return false;
     }
     const int screen = DefaultScreen(display);
     visual = DefaultVisual(display, screen);
     gc = XCreateGC(display, window, 0, nullptr);
+#if TEST_FAULT == TEST_FAULT_LEAKY_PIXMAP
+    // The fault: a back buffer that close never frees.
+    XCreatePixmap(display, window, kTestEditorWidth, kTestEditorHeight,
+                  static_cast<unsigned>(DefaultDepth(display, screen)));
+#endif
     image = XCreateImage(display, visual, static_cast<unsigned>(DefaultDepth(display, screen)), ZPixmap, 0, nullptr,
                          kTestEditorWidth, kTestEditorHeight, 32, 0);
     if (image) image->data = new char[static_cast<size_t>(image->bytes_per_line) * kTestEditorHeight];
@@ -129,14 +146,18 @@ class ValidatorTestEditor : public AEffEditor {
         XDestroyWindow(display, window);
       }
       if (gc) XFreeGC(display, gc);
-      XCloseDisplay(display);
+      if (kKeepsConnection) {
+        XSync(display, False);
+      } else {
+        XCloseDisplay(display);
+        display = nullptr;
+      }
     }
     if (image) {
       delete[] image->data;
       image->data = nullptr;
       XDestroyImage(image);
     }
-    display = nullptr;
     window = None;
     gc = nullptr;
     image = nullptr;
