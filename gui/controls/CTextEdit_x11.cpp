@@ -303,6 +303,18 @@ bool CTextEditField::click(CFrame* frame, const CPoint& where) {
 void CTextEditField::focusLeft(CFrame* frame) {
   CTextEdit* edit = openEditOf(frame);
   if (!edit || !edit->closesOnFocusLoss()) return;
+  // The focus may have come back since the event was sent: a click from
+  // one field into the next gives the focus back as the first closes and
+  // takes it again as the next opens, and that stale FocusOut must not
+  // close the next field.
+  Display* display = static_cast<Display*>(frameDisplay(frame));
+  if (display && frame->getWindow()) {
+    X11ErrorTrap trap(display);
+    Window focus = None;
+    int revert = 0;
+    XGetInputFocus(display, &focus, &revert);
+    if (!trap.failed() && focus == xid(frame->getWindow())) return;
+  }
   // Closing reaches the listener, the editor and the host, which may close
   // the editor: the control stays alive until it has closed.
   const ScopedReference keep(edit);

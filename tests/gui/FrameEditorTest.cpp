@@ -44,7 +44,7 @@ class FrameEditorTest : public ::testing::Test {
       return 0;
     };
     ASSERT_NE(createTestEffect(host, [this](TestEffect* effect) { editor = new TestEditor(effect); }), nullptr);
-    editor->open(sharedHostWindow());
+    editor->open(sharedHostWindow().get());
     frame = editor->getFrame();
   }
   void TearDown() override {
@@ -58,12 +58,12 @@ class FrameEditorTest : public ::testing::Test {
     return count;
   }
   // Reopens the editor in a host window of the test's own.
-  HWND reopenInOwnHost() {
+  void* reopenInOwnHost() {
     editor->close();
     ownHost = new HostWindow(60, 40);
-    editor->open(ownHost->handle());
+    editor->open(ownHost->handle().get());
     frame = editor->getFrame();
-    return ownHost->handle();
+    return ownHost->handle().get();
   }
 
   PluginHost host;
@@ -71,6 +71,9 @@ class FrameEditorTest : public ::testing::Test {
   TestEditor* editor = nullptr;
   HostWindow* ownHost = nullptr;
   CFrame* frame = nullptr;
+  // On X11 the frame's events are read as the window procedure gets them on
+  // Windows.
+  PumpedFrame pumped{[this] { return editor ? editor->getFrame() : nullptr; }};
 };
 
 TEST_F(FrameEditorTest, TheHostSizesItsWindowWhenItCan) {
@@ -80,25 +83,25 @@ TEST_F(FrameEditorTest, TheHostSizesItsWindowWhenItCan) {
   EXPECT_EQ(call.opcode, audioMasterSizeWindow);
   EXPECT_EQ(call.index, 90);
   EXPECT_EQ(call.value, 50);
-  RECT client;
-  GetClientRect(static_cast<HWND>(frame->getWindow()), &client);
-  EXPECT_EQ(client.right, 90);
-  EXPECT_EQ(client.bottom, 50);
-  GetClientRect(sharedHostWindow(), &client);
-  EXPECT_EQ(client.right, 60);  // the host's business
+  int width = 0, height = 0;
+  ASSERT_TRUE(windowSize(frame->getWindow(), width, height));
+  EXPECT_EQ(width, 90);
+  EXPECT_EQ(height, 50);
+  ASSERT_TRUE(windowSize(sharedHostWindow().get(), width, height));
+  EXPECT_EQ(width, 60);  // the host's business
   CRect size;
   EXPECT_EQ(frame->getViewSize(size), CRect(0, 0, 90, 50));
 }
 
 TEST_F(FrameEditorTest, AHostThatCannotSizeLeavesItToTheChainOfWindows) {
   hostSizesWindows = false;
-  HWND host = reopenInOwnHost();
+  void* host = reopenInOwnHost();
   ASSERT_TRUE(frame->setSize(90, 50));
   EXPECT_EQ(callsOf(audioMasterSizeWindow), 0);
-  RECT client;
-  GetClientRect(host, &client);
-  EXPECT_EQ(client.right, 90);
-  EXPECT_EQ(client.bottom, 50);
+  int width = 0, height = 0;
+  ASSERT_TRUE(windowSize(host, width, height));
+  EXPECT_EQ(width, 90);
+  EXPECT_EQ(height, 50);
 }
 
 TEST_F(FrameEditorTest, EditGesturesAndIdleStepsReachTheHost) {
@@ -111,7 +114,7 @@ TEST_F(FrameEditorTest, EditGesturesAndIdleStepsReachTheHost) {
   EXPECT_EQ(calls.back().opcode, audioMasterEndEdit);
   EXPECT_EQ(calls.back().index, 64);
   const int idles = callsOf(audioMasterIdle);
-  Sleep(120);  // the idle step is due again
+  pause(120);  // the idle step is due again
   frame->doIdleStuff();
   EXPECT_EQ(callsOf(audioMasterIdle), idles + 1);
   EXPECT_NE(frame->getTicks(), 0);
@@ -152,15 +155,15 @@ TEST_F(FrameEditorTest, KeysFromTheHostMoveTheFocusWithTab) {
 }
 
 TEST_F(FrameEditorTest, AHostThatDestroysItsWindowBeforeClosingTheEditorIsSafe) {
-  HWND host = reopenInOwnHost();
+  void* host = reopenInOwnHost();
   ProbeView* view = static_cast<ProbeView*>(frame->getView(0));
   ASSERT_TRUE(pumpUntil([&] { return view->draws > 0; }));
   ownHost->destroy();
-  EXPECT_FALSE(IsWindow(host));
+  EXPECT_FALSE(windowExists(host));
   const int draws = view->draws;
   view->setDirty(true);
   editor->idle();
-  Sleep(120);
+  pause(120);
   editor->doIdleStuff();
   VstKeyCode key{'a', 0, 0};
   EXPECT_FALSE(editor->onKeyDown(key));

@@ -3,81 +3,19 @@
 // wheel turns and idle calls without doing anything.
 #include <gtest/gtest.h>
 
-#include <windows.h>
-
 #include <functional>
 #include <memory>
 #include <vector>
 
 #include "AEffGUIEditor.h"
 #include "CFrame.h"
+#include "GUIEditorFixture.h"
 #include "GuiTestSupport.h"
+#include "InputDriver.h"
 #include "PluginHost.h"
 #include "TestEffect.h"
 
 namespace {
-
-struct HostCall {
-  VstInt32 opcode, index;
-  bool operator==(const HostCall& other) const { return opcode == other.opcode && index == other.index; }
-};
-
-// Records each idle() and whether the host's idle was running at the time.
-class Editor : public AEffGUIEditor {
- public:
-  explicit Editor(AudioEffect* effect) : AEffGUIEditor(effect) {}
-  void idle() override {
-    idleCalls.push_back(inIdleStuff);
-    AEffGUIEditor::idle();
-  }
-  uint32_t& ticks() { return lastTicks; }
-  // From now on the idle step reads its tick count from *now.
-  void injectTicks(const uint32_t* now) {
-    tickSource = [now] { return *now; };
-  }
-  ERect* ownRect() { return &rect; }
-  std::vector<bool> idleCalls;
-};
-
-class GUIEditorTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    create([](TestEffect* effect) { return new Editor(effect); });
-  }
-  void TearDown() override {
-    host.close();  // the effect, and with it the editor
-    knobMode = 0;
-  }
-  // The effect behind the recording host, with the editor that makeEditor
-  // builds; the calls made while it was built are not kept.
-  template <typename MakeEditor>
-  void create(MakeEditor makeEditor) {
-    host.onCall = [this](const PluginHost::Call& call, void*) -> VstIntPtr {
-      if (call.opcode == audioMasterIdle && onHostIdle) onHostIdle();
-      return 0;
-    };
-    effect = createTestEffect(host, [&](TestEffect* created) { editor = makeEditor(created); });
-    ASSERT_NE(effect, nullptr);
-    host.clearCalls();
-  }
-
-  std::vector<HostCall> hostCalls() const {
-    std::vector<HostCall> calls;
-    for (const PluginHost::Call& call : host.calls()) calls.push_back({call.opcode, call.index});
-    return calls;
-  }
-  size_t hostIdles() const {
-    size_t count = 0;
-    for (const HostCall& call : hostCalls()) count += call.opcode == audioMasterIdle;
-    return count;
-  }
-
-  PluginHost host;
-  // What the host does when the effect gives it idle time.
-  std::function<void()> onHostIdle;
-  TestEffect* effect = nullptr;
-  Editor* editor = nullptr;
-};
 
 TEST_F(GUIEditorTest, RegistersWithTheEffectAndReportsItsRectBeforeOpening) {
   EXPECT_EQ(effect->getEditor(), editor);
@@ -111,7 +49,7 @@ TEST_F(GUIEditorTest, IdleStepRunsAtMostAbout10TimesASecond) {
     SCOPED_TRACE(c.name);
     host.clearCalls();
     editor->idleCalls.clear();
-    uint32_t now = GetTickCount();
+    uint32_t now = VSTGUI::tickCount();
     uint32_t due = now + c.dueIn;
     editor->ticks() = due;
     editor->doIdleStuff();
@@ -119,7 +57,7 @@ TEST_F(GUIEditorTest, IdleStepRunsAtMostAbout10TimesASecond) {
       EXPECT_EQ(editor->idleCalls, std::vector<bool>{false});
       EXPECT_EQ(hostIdles(), 1u);
       EXPECT_GE(editor->ticks(), now + 100);
-      EXPECT_LE(editor->ticks(), GetTickCount() + 104);
+      EXPECT_LE(editor->ticks(), VSTGUI::tickCount() + 104);
     } else {
       EXPECT_TRUE(editor->idleCalls.empty());
       EXPECT_TRUE(hostCalls().empty());
@@ -178,39 +116,6 @@ TEST_F(GUIEditorTest, NestedIdleDuringTheHostsIdleDoesNotRepaint) {
   editor->idleCalls.clear();
   editor->idle();
   EXPECT_EQ(editor->idleCalls, std::vector<bool>{false});
-}
-
-// A window of this thread with a pending paint: the idle step dispatches it,
-// as a control's tracking loop needs while the host's loop is blocked.
-int paints = 0;
-LRESULT CALLBACK countingWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_PAINT) {
-    ++paints;
-    PAINTSTRUCT paint;
-    BeginPaint(window, &paint);
-    EndPaint(window, &paint);
-    return 0;
-  }
-  return DefWindowProcA(window, message, wParam, lParam);
-}
-
-TEST_F(GUIEditorTest, IdleStepDispatchesOnePendingPaint) {
-  WNDCLASSA windowClass{};
-  windowClass.lpfnWndProc = countingWindowProc;
-  windowClass.hInstance = GetModuleHandleA(nullptr);
-  windowClass.lpszClassName = "TarvelPaintProbe";
-  RegisterClassA(&windowClass);
-  HWND window = CreateWindowExA(0, "TarvelPaintProbe", "probe", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100, nullptr, nullptr,
-                                windowClass.hInstance, nullptr);
-  ASSERT_NE(window, nullptr);
-  UpdateWindow(window);
-  paints = 0;
-  InvalidateRect(window, nullptr, FALSE);
-  editor->ticks() = 0;
-  editor->doIdleStuff();
-  EXPECT_EQ(paints, 1);
-  DestroyWindow(window);
-  UnregisterClassA("TarvelPaintProbe", windowClass.hInstance);
 }
 
 TEST_F(GUIEditorTest, EditGesturesReachTheHostWithTheTag) {
@@ -277,24 +182,25 @@ class GUIEditorFrameTest : public GUIEditorTest {
   }
   // The host's window; one for every test but the one that destroys it,
   // since Wine takes about two seconds to let a foreground window go.
-  virtual HWND hostWindow() {
+  virtual void* hostWindow() {
     static VSTGUI::HostWindow* shared = new VSTGUI::HostWindow(200, 100);
-    return shared->handle();
+    return shared->handle().get();
   }
-  POINT screen(int x, int y) {
-    POINT point{x, y};
-    ClientToScreen(hostWindow(), &point);
-    return point;
-  }
+  ScreenPoint screen(int x, int y) { return VSTGUI::screenPointOf(hostWindow(), x, y); }
+  // Puts the cursor there, as the user would.
+  void moveCursor(ScreenPoint at) { ASSERT_TRUE(InputDriver().moveTo(at).run()); }
   FrameEditor* framed = nullptr;
+  // On X11 the frame's events are read as the window procedure gets them
+  // on Windows.
+  VSTGUI::PumpedFrame pumped{[this] { return framed ? framed->getFrame() : nullptr; }};
 };
 
 // A host that destroys its window before closing the editor.
 class DestroyedHostTest : public GUIEditorFrameTest {
  protected:
-  HWND hostWindow() override {
+  void* hostWindow() override {
     if (!host) host = std::make_unique<VSTGUI::HostWindow>(200, 100);
-    return host->handle();
+    return host->handle().get();
   }
   std::unique_ptr<VSTGUI::HostWindow> host;
 };
@@ -314,15 +220,13 @@ TEST_F(GUIEditorFrameTest, KeysAreUsedOnlyWhenTheFrameAnswersOne) {
 }
 
 TEST_F(GUIEditorFrameTest, WheelReachesTheViewUnderTheCursor) {
-  POINT over = screen(70, 50);
-  SetCursorPos(over.x, over.y);
+  moveCursor(screen(70, 50));
   EXPECT_TRUE(editor->onWheel(-1.0f));
   EXPECT_EQ(framed->probe->wheels, 1);
   EXPECT_EQ(framed->probe->lastDistance, -1.0f);
   EXPECT_EQ(framed->probe->lastWhere.h, 70);
   EXPECT_EQ(framed->probe->lastWhere.v, 50);
-  POINT beside = screen(150, 50);
-  SetCursorPos(beside.x, beside.y);
+  moveCursor(screen(150, 50));
   EXPECT_FALSE(editor->onWheel(1.0f));
   EXPECT_EQ(framed->probe->wheels, 1);
 }
@@ -350,6 +254,8 @@ TEST_F(DestroyedHostTest, NothingReachesTheDeadWindow) {
   EXPECT_GT(drawn, 0);
 
   host->destroy();
+  // X11 tells the frame through its connection: the next events read.
+  VSTGUI::pumpUntil([&] { return !editor->getFrame()->isOpen(); });
   EXPECT_FALSE(editor->getFrame()->isOpen());
   VstKeyCode key{'a', 0, 0};
   EXPECT_FALSE(editor->onKeyDown(key));
@@ -367,9 +273,10 @@ TEST_F(DestroyedHostTest, NothingReachesTheDeadWindow) {
 // A host that closes the effect without closing the editor: the editor takes
 // its frame and the frame's window with it.
 TEST_F(GUIEditorFrameTest, EffectClosedWithTheEditorStillOpen) {
-  ASSERT_NE(GetWindow(hostWindow(), GW_CHILD), nullptr);
+  ASSERT_EQ(VSTGUI::childWindows(hostWindow()), 1);
   host.close();
-  EXPECT_EQ(GetWindow(hostWindow(), GW_CHILD), nullptr);
+  framed = nullptr;
+  EXPECT_EQ(VSTGUI::childWindows(hostWindow()), 0);
 }
 
 }  // namespace

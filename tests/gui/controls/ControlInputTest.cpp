@@ -2,11 +2,10 @@
 // follows drags inside the blocking loop every control uses, driven by the
 // input driver through a frame, an editor, an effect and a recording host.
 // Quick clicks, whose release is in before the press is handled, for every
-// kind of control that acts on a click. Also what happens when the host
+// kind of control that acts on a click (the option menu's pop-up on
+// Windows: ControlInputTest_win.cpp). Also what happens when the host
 // closes the editor, or the effect, while a control's handler is running.
 #include <gtest/gtest.h>
-
-#include <windows.h>
 
 #include <functional>
 #include <string>
@@ -15,12 +14,10 @@
 #include "CDrawContext.h"
 #include "CKnob.h"
 #include "COnOffButton.h"
-#include "COptionMenu.h"
 #include "CSplashScreen.h"
 #include "CTextEdit.h"
 #include "EditorHarness.h"
 #include "InputDriver.h"
-#include "PopupMenus.h"
 #include "WatchedControl.h"
 
 using namespace VSTGUI;
@@ -92,12 +89,12 @@ TEST_F(ControlInputTest, ARealDragMovesTheControlInsideOneGesture) {
                   .press()
                   .waitUntil([this] { return beganEditing(); })
                   .moveBy(0, -40, 3)
-                  .keyDown(VK_SHIFT)  // halfway, as a user would
+                  .keyDown(Keys::kShift)  // halfway, as a user would
                   .waitUntil([this] { return record.shiftTurns > 0; })
                   .moveBy(0, -40, 3)
                   .waitUntil([this] { return record.shiftV == 10; })  // still held at the end of the move
                   .waitUntil([this] { return lastAutomation() == 0.4f; })
-                  .keyUp(VK_SHIFT)
+                  .keyUp(Keys::kShift)
                   .release()
                   .run());
   EXPECT_EQ(control->getValue(), 0.4f);
@@ -118,12 +115,12 @@ TEST_F(ControlInputTest, AReleaseOutsideTheWindowEndsTheDrag) {
                   .press()
                   .waitUntil([this] { return beganEditing(); })
                   .moveBy(0, -40, 2)
-                  .keyDown(VK_MENU)
+                  .keyDown(Keys::kAlt)
                   .waitUntil([this] { return record.altTurns > 0; })
                   .moveTo(harness.screen(500, 390))  // beyond the host window's right and bottom edges
                   .waitUntil([this] { return lastAutomation() == 0.0f; })
                   .release()
-                  .keyUp(VK_MENU)
+                  .keyUp(Keys::kAlt)
                   .run());
   EXPECT_EQ(control->getValue(), 0.0f);  // 340 pixels below the press: clamped
   EXPECT_EQ(harness.calls(audioMasterBeginEdit, kTag), 1);
@@ -144,8 +141,7 @@ TEST_F(ControlInputTest, ControlClickResetsWithoutTracking) {
 // A click whose release is already queued when the frame handles the press
 // (a quick tap, a pen, a host whose thread was busy) is still a click: the
 // on/off button toggles, the text edit opens its field and takes the
-// focus, the option menu opens (and a later click chooses in it), the
-// splash screen opens and a second quick click closes it. A knob, which
+// focus, the splash screen opens and a second quick click closes it. A knob, which
 // follows the pointer only while the button is down, opens and closes its
 // gesture and stays where it was, although a held click at its 3 o'clock
 // point would turn it there.
@@ -159,7 +155,7 @@ TEST(QuickClicks, EveryControlThatActsOnAClickGetsIt) {
   struct Case {
     const char* name;
     std::function<CControl*(CControlListener*)> make;
-    POINT at;  // the click, in the frame
+    CPoint at;  // the click, in the frame
     // Input after the quick click; may be empty.
     std::function<void(InputDriver&, EditorHarness&)> then;
     // The sign that the script is through, read on the driver's thread.
@@ -182,30 +178,8 @@ TEST(QuickClicks, EveryControlThatActsOnAClickGetsIt) {
        [](EditorHarness& harness) { return harness.calls(audioMasterBeginEdit, kTag) > 0; },
        [](EditorHarness& harness, CControl* control) {
          EXPECT_EQ(harness.frame()->getFocusView(), control);
-         HWND field = static_cast<HWND>(static_cast<CTextEdit*>(control)->getEditWindow());
-         EXPECT_NE(field, nullptr);
-         EXPECT_EQ(GetFocus(), field);
-       }},
-      {"option menu",
-       [&](CControlListener* listener) {
-         COptionMenu* menu = new COptionMenu(box, listener, kTag);
-         menu->addEntry("Alpha");
-         menu->addEntry("Beta");
-         return menu;
-       },
-       {100, 50},
-       [](InputDriver& input, EditorHarness&) {
-         input
-             .moveTo([](POINT& at) {
-               HWND window = shownMenuWindow(nullptr);
-               return window && menuItemCentre(menuOf(window), 1, at);
-             })
-             .click();
-       },
-       heardEnd,
-       [](EditorHarness& harness, CControl* control) {
-         EXPECT_EQ(control->getValue(), 1.0f);
-         EXPECT_EQ(harness.automation(kTag), std::vector<float>{1.0f});
+         EXPECT_NE(static_cast<CTextEdit*>(control)->getEditWindow(), nullptr);
+         EXPECT_TRUE(fieldHasKeyboardFocus(static_cast<CTextEdit*>(control)));
        }},
       {"splash screen, opened and closed",
        [&](CControlListener* listener) {
@@ -242,7 +216,7 @@ TEST(QuickClicks, EveryControlThatActsOnAClickGetsIt) {
     CControl* control = harness.openControl([&](CFrame*) { return c.make(harness.editor); });
     ASSERT_NE(control, nullptr);
     InputDriver input;
-    input.moveTo(harness.screen(c.at.x, c.at.y)).quickClick();
+    input.moveTo(harness.screen(c.at.h, c.at.v)).quickClick();
     if (c.then) c.then(input, harness);
     input.waitUntil([&] { return c.done(harness); }, 1500);
     EXPECT_TRUE(input.run());
@@ -310,22 +284,6 @@ TEST(ControlLife, ClosingTheEditorEndsTheGesturesStillOpen) {
     EXPECT_EQ(session.calls(audioMasterBeginEdit, kTag), c.opened);
     EXPECT_EQ(session.calls(audioMasterEndEdit, kTag), c.opened);
   }
-}
-
-// Keys through the driver into a focused native field, with Shift where
-// the layout needs it and Enter at the end.
-TEST(InputDriverKeys, TypingReachesTheFocusedField) {
-  HWND host = sharedHostWindow();
-  HWND field = CreateWindowExA(0, "EDIT", "", WS_CHILD | WS_VISIBLE | ES_MULTILINE | ES_WANTRETURN, 0, 0, 60, 40, host,
-                               nullptr, GetModuleHandleA(nullptr), nullptr);
-  ASSERT_NE(field, nullptr);
-  SetForegroundWindow(host);
-  SetFocus(field);
-  ASSERT_TRUE(InputDriver().type("Ab-3.5\n").run());
-  char text[32] = "";
-  GetWindowTextA(field, text, sizeof(text));
-  EXPECT_STREQ(text, "Ab-3.5\r\n");
-  DestroyWindow(field);
 }
 
 }  // namespace

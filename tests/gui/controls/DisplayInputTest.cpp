@@ -6,8 +6,6 @@
 // notification while its click is handled.
 #include <gtest/gtest.h>
 
-#include <windows.h>
-
 #include <string>
 #include <vector>
 
@@ -202,7 +200,7 @@ TEST(DisplayLife, TheHostClosesTheEditorFromTheSplashScreensNotification) {
     EXPECT_TRUE(script.waitUntil([&] { return session.closedByHost(); }).run());
     EXPECT_TRUE(destroyed);
     EXPECT_EQ(session.frame(), nullptr);
-    EXPECT_FALSE(IsWindow(session.frameWindow()));
+    EXPECT_FALSE(windowExists(session.frameWindow().get()));
     // Control, picture view and frame let go of the picture.
     EXPECT_EQ(picture->getReferenceCount(), 1);
     picture->forget();

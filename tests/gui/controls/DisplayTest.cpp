@@ -5,8 +5,6 @@
 // block copy they share, which never reads outside a bitmap.
 #include <gtest/gtest.h>
 
-#include <windows.h>
-
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -311,7 +309,7 @@ class MeterProbe : public CVuMeter {
  public:
   using CVuMeter::CVuMeter;
   // The off-screen surface's bitmap, or null.
-  HGDIOBJ surfaceBitmap() const { return offscreen ? static_cast<HGDIOBJ>(offscreen->getWindow()) : nullptr; }
+  void* surfaceBitmap() const { return offscreen ? offscreen->getWindow() : nullptr; }
 };
 
 // Meters of 10 segments of 10 pixels at (10, 10): 100 x 10 horizontal,
@@ -466,19 +464,19 @@ TEST_F(MeterTest, TheSurfaceComesWithAttachingAndGoesWithRemovalOrDestruction) {
   MeterProbe* meter = new MeterProbe(CRect(10, 10, 110, 20), lit[1], dark[1], 10, kMeterHorizontal);
   EXPECT_EQ(meter->surfaceBitmap(), nullptr);
   frame->addView(meter);
-  const HGDIOBJ attached = meter->surfaceBitmap();
-  EXPECT_EQ(GetObjectType(attached), static_cast<DWORD>(OBJ_BITMAP));
+  const ReleaseWatch attached(meter->surfaceBitmap(), ReleaseWatch::Kind::kBitmap);
+  EXPECT_TRUE(attached.alive());
   frame->removeView(meter, false);
   EXPECT_EQ(meter->surfaceBitmap(), nullptr);
-  EXPECT_EQ(GetObjectType(attached), 0u);
+  EXPECT_FALSE(attached.alive());
   // Drawn outside any container it makes one for itself; destroyed without
   // being removed, it still releases it.
   meter->draw(surface);
-  const HGDIOBJ drawn = meter->surfaceBitmap();
-  EXPECT_EQ(GetObjectType(drawn), static_cast<DWORD>(OBJ_BITMAP));
+  const ReleaseWatch drawn(meter->surfaceBitmap(), ReleaseWatch::Kind::kBitmap);
+  EXPECT_TRUE(drawn.alive());
   EXPECT_EQ(bar(true), expectedBar(true, 0));
   meter->forget();
-  EXPECT_EQ(GetObjectType(drawn), 0u);
+  EXPECT_FALSE(drawn.alive());
 }
 
 // --- splash screen ---

@@ -4,8 +4,6 @@
 // and a host that closes the editor or the effect while a drag runs.
 #include <gtest/gtest.h>
 
-#include <windows.h>
-
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -48,7 +46,7 @@ class KnobInputTest : public ::testing::Test {
     record.shiftTurns = 0;
     harness.host.clearCalls();
   }
-  POINT centre(int dx = 0, int dy = 0) const { return harness.screen(kCentreX + dx, kCentreY + dy); }
+  ScreenPoint centre(int dx = 0, int dy = 0) const { return harness.screen(kCentreX + dx, kCentreY + dy); }
   float lastAutomation() const { return harness.lastAutomation(kTag); }
   bool heard(float value) const { return std::fabs(lastAutomation() - value) < 1e-4f; }
   bool beganEditing() const { return harness.calls(audioMasterBeginEdit, kTag) > 0; }
@@ -69,7 +67,7 @@ TEST_F(KnobInputTest, DragsFollowTheModeTheKeysAndThePointer) {
   struct Case {
     const char* name;
     long mode;
-    WORD key;  // held from before the press to after the release; 0 for none
+    KeyName key;  // held from before the press to after the release; 0 for none
     float from;
     std::vector<Stop> path;
   } cases[] = {
@@ -78,7 +76,7 @@ TEST_F(KnobInputTest, DragsFollowTheModeTheKeysAndThePointer) {
       {"linear, 40 down and 60 right", kLinearKnobMode, 0, 0.25f, {{0, 0, NAN}, {60, 40, 0.35f}}},
       {"linear with Shift, a third as far",
        kLinearKnobMode,
-       VK_SHIFT,
+       Keys::kShift,
        0.25f,
        {{0, 0, NAN}, {0, -100, 0.25f + 1 / 3.0f}}},
       {"linear, clamped", kLinearKnobMode, 0, 0.25f, {{0, 0, NAN}, {0, 80, 0.0f}, {0, -20, 0.35f}}},
@@ -88,8 +86,12 @@ TEST_F(KnobInputTest, DragsFollowTheModeTheKeysAndThePointer) {
        0.25f,
        {{0, -30, 0.5f}, {30, 0, 5 / 6.0f}, {20, 35, 1.0f}, {-20, 35, 1.0f}, {-30, 0, 1.0f}}},
       {"circular, back from the gap", 1, 0, 0.25f, {{-30, 0, 1 / 6.0f}, {-20, 35, 0.0f}, {-30, 0, 1 / 6.0f}}},
-      {"linear mode with Alt drags circularly", kLinearKnobMode, VK_MENU, 0.25f, {{0, -30, 0.5f}, {30, 0, 5 / 6.0f}}},
-      {"circular mode with Alt drags linearly", 0, VK_MENU, 0.25f, {{30, 0, NAN}, {30, -100, 0.75f}}},
+      {"linear mode with Alt drags circularly",
+       kLinearKnobMode,
+       Keys::kAlt,
+       0.25f,
+       {{0, -30, 0.5f}, {30, 0, 5 / 6.0f}}},
+      {"circular mode with Alt drags linearly", 0, Keys::kAlt, 0.25f, {{30, 0, NAN}, {30, -100, 0.75f}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -109,7 +111,7 @@ TEST_F(KnobInputTest, DragsFollowTheModeTheKeysAndThePointer) {
     input.release();
     if (c.key) input.keyUp(c.key);
     // Shift must last through the moves; Alt counts at the press only.
-    std::unique_ptr<ClippedCursor> clip(c.key == VK_SHIFT ? new ClippedCursor(harness.hostWindow()) : nullptr);
+    std::unique_ptr<ClippedCursor> clip(c.key == Keys::kShift ? new ClippedCursor(harness.hostWindow()) : nullptr);
     if (clip) {
       ASSERT_TRUE(clip->holds());
     }
@@ -134,13 +136,13 @@ TEST_F(KnobInputTest, ShiftPressedHalfwayMakesTheRestFinerWithoutAJump) {
                   .waitUntil([this] { return beganEditing(); })
                   .moveBy(0, -50, 5)
                   .waitUntil([this] { return heard(0.35f); })
-                  .keyDown(VK_SHIFT)
+                  .keyDown(Keys::kShift)
                   .waitUntil([this] { return record.shiftTurns > 0; })
                   .moveBy(0, -1, 1)
                   .waitUntil([this] { return heard(0.355f); })
                   .moveBy(0, -59, 6)
                   .waitUntil([this] { return heard(0.355f + 59 / 300.0f); })
-                  .keyUp(VK_SHIFT)
+                  .keyUp(Keys::kShift)
                   .release()
                   .run())
       << "heard " << lastAutomation();
@@ -191,22 +193,26 @@ TEST_F(KnobInputTest, AReleaseOutsideTheWindowEndsTheDrag) {
 TEST_F(KnobInputTest, TheWheelStepsByTheIncrementATenthWithShift) {
   struct Case {
     const char* name;
-    WORD key;
+    KeyName key;
     int notches;
     float value;  // from 0.25
-  } cases[] = {{"one notch up", 0, 1, 0.35f}, {"two down", 0, -2, 0.05f}, {"one up with Shift", VK_SHIFT, 1, 0.26f}};
+  } cases[] = {
+      {"one notch up", 0, 1, 0.35f}, {"two down", 0, -2, 0.05f}, {"one up with Shift", Keys::kShift, 1, 0.26f}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     startAt(0, 0.25f);
     InputDriver input;
     input.moveTo(centre());
     if (c.key) input.keyDown(c.key);
-    input.wheel(c.notches).waitUntil([this] { return harness.calls(audioMasterEndEdit, kTag) > 0; });
+    // A gesture for each wheel event: one for the turn on Windows, one a
+    // notch on X11.
+    const int events = wheelEventsOf(c.notches);
+    input.wheel(c.notches).waitUntil([this, events] { return harness.calls(audioMasterEndEdit, kTag) >= events; });
     if (c.key) input.keyUp(c.key);
     ASSERT_TRUE(input.run());
     EXPECT_NEAR(knob->getValue(), c.value, 1e-6);
-    EXPECT_EQ(harness.calls(audioMasterBeginEdit, kTag), 1);
-    EXPECT_EQ(harness.calls(audioMasterAutomate, kTag), 1);
+    EXPECT_EQ(harness.calls(audioMasterBeginEdit, kTag), events);
+    EXPECT_EQ(harness.calls(audioMasterAutomate, kTag), events);
   }
 }
 

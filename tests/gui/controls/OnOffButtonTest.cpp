@@ -4,8 +4,6 @@
 // effect from the idle step of a click.
 #include <gtest/gtest.h>
 
-#include <windows.h>
-
 #include <cmath>
 #include <limits>
 #include <string>
@@ -238,7 +236,7 @@ TEST(OnOffButtonLife, TheHostClosesTheEditorFromTheIdleStepOfAClick) {
         InputDriver().moveTo(session.screen(40, 40)).click().waitUntil([&] { return session.closedByHost(); }).run());
     EXPECT_TRUE(life.destroyed);
     EXPECT_FALSE(life.destroyedWhileHandling);
-    EXPECT_FALSE(IsWindow(session.frameWindow()));
+    EXPECT_FALSE(windowExists(session.frameWindow().get()));
     EXPECT_EQ(session.calls(audioMasterBeginEdit, kTag), 1);
     EXPECT_EQ(session.calls(audioMasterAutomate, kTag), c.automated);
     EXPECT_EQ(session.calls(audioMasterEndEdit, kTag), 1);

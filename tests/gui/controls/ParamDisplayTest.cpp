@@ -48,6 +48,16 @@ bool closeTo(uint32_t rgb, uint32_t expected) {
   return true;
 }
 
+// How many pixels of the white text a surface shows: GDI draws text
+// without anti-aliasing, in exact white; cairo's anti-aliased glyphs are
+// mostly shades, so every pixel whose channels are all 0xE0 or more counts.
+int textPixels(const TestSurface& surface) {
+  int count = 0;
+  for (int y = 0; y < surface.height(); ++y)
+    for (int x = 0; x < surface.width(); ++x) count += (surface.pixel(x, y) & 0xE0E0E0) == 0xE0E0E0;
+  return count;
+}
+
 void drawInto(TestSurface& surface, CParamDisplay* display) {
   CDrawContext* context = new CDrawContext(nullptr, surface.dc(), nullptr);
   display->draw(context);
@@ -172,7 +182,7 @@ TEST(ParamDisplayDrawing, OpaqueTextPaintsItsCell) {
     display->setTextTransparency(transparentText);
     drawInto(surface, display);
     display->forget();
-    EXPECT_GT(surface.countOf(kWhite), 0);
+    EXPECT_GT(textPixels(surface), 0);
     EXPECT_EQ(surface.countOf(0x000000) > 0, !transparentText);
     const CRect drawn = surface.boundsOfOther(kGround);
     EXPECT_EQ(CRect(drawn).bound(kBox), drawn) << surface.picture(kGround);
@@ -375,7 +385,7 @@ TEST(TextLabel, KeepsItsOwnCopyAndDrawsNoTextWithoutOne) {
     CDrawContext* context = new CDrawContext(nullptr, surface.dc(), nullptr);
     label->draw(context);
     context->forget();
-    EXPECT_EQ(surface.countOf(kWhite) > 0, text != nullptr);
+    EXPECT_EQ(textPixels(surface) > 0, text != nullptr);
     EXPECT_GT(surface.countOf(kBlue), 0);
     EXPECT_FALSE(label->isDirty());
   }

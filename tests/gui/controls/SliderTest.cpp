@@ -7,8 +7,6 @@
 // the wheel's steps are tested with the knob's in ControlTest.cpp.
 #include <gtest/gtest.h>
 
-#include <windows.h>
-
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -235,18 +233,19 @@ TEST_F(SliderTest, PicturesAreDrawnAsFarAsTheyGo) {
 TEST_F(SliderTest, TheSurfaceLivesExactlyAsLongAsTheSliderIsInAContainer) {
   TestSlider* slider = make(kHorizontalTrack, kSliderFromLeft);
   EXPECT_EQ(slider->surface(), nullptr);
-  std::vector<std::pair<HGDIOBJ, HGDIOBJ>> made;  // (device context, bitmap)
+  std::vector<std::pair<ReleaseWatch, ReleaseWatch>> made;  // (device context, bitmap)
   auto record = [&] {
     COffscreenContext* surface = slider->surface();
     ASSERT_NE(surface, nullptr);
     EXPECT_EQ(surface->getWidth(), 120);
     EXPECT_EQ(surface->getHeight(), 30);
-    made.emplace_back(static_cast<HGDIOBJ>(surface->getDeviceContext()), static_cast<HGDIOBJ>(surface->getWindow()));
-    EXPECT_EQ(GetObjectType(made.back().first), static_cast<DWORD>(OBJ_MEMDC));
-    EXPECT_EQ(GetObjectType(made.back().second), static_cast<DWORD>(OBJ_BITMAP));
+    made.emplace_back(ReleaseWatch(surface->getDeviceContext(), ReleaseWatch::Kind::kDeviceContext),
+                      ReleaseWatch(surface->getWindow(), ReleaseWatch::Kind::kBitmap));
+    EXPECT_TRUE(made.back().first.alive());
+    EXPECT_TRUE(made.back().second.alive());
   };
-  auto released = [](const std::pair<HGDIOBJ, HGDIOBJ>& objects) {
-    return GetObjectType(objects.first) == 0 && GetObjectType(objects.second) == 0;
+  auto released = [](const std::pair<ReleaseWatch, ReleaseWatch>& objects) {
+    return !objects.first.alive() && !objects.second.alive();
   };
 
   frame->addView(slider);  // the container's reference beside the creator's
@@ -525,13 +524,13 @@ TEST_F(SliderInputTest, ShiftPressedHalfwayDragsFinerFromTheValueThen) {
                   .waitUntil([&] { return lastAutomationNear(0.2f); })
                   .moveBy(30, 0, 3)
                   .waitUntil([&] { return lastAutomationNear(0.5f); })
-                  .keyDown(VK_SHIFT)
+                  .keyDown(Keys::kShift)
                   .waitUntil([&] { return record.shiftTurns > 0; })
                   .moveBy(20, 0, 2)  // 0.7 at full speed
                   .waitUntil([&] { return lastAutomationNear(0.52f); })
                   .moveBy(-40, 0, 4)  // 0.3 at full speed
                   .waitUntil([&] { return lastAutomationNear(0.48f); })
-                  .keyUp(VK_SHIFT)
+                  .keyUp(Keys::kShift)
                   .waitUntil([&] { return lastAutomationNear(0.3f); })
                   .release()
                   .waitUntil([&] { return ended(); })
@@ -571,9 +570,9 @@ TEST_F(SliderInputTest, AWheelNotchStepsByTheIncrementAndATenthWithShift) {
     ASSERT_NE(slider, nullptr);
     InputDriver script;
     script.moveTo(harness.screen(60, 35));
-    if (c.shift) script.keyDown(VK_SHIFT).pause(100);
+    if (c.shift) script.keyDown(Keys::kShift).pause(100);
     script.wheel(c.notches).waitUntil([&] { return ended(); });
-    if (c.shift) script.keyUp(VK_SHIFT);
+    if (c.shift) script.keyUp(Keys::kShift);
     ASSERT_TRUE(script.run());
     EXPECT_FLOAT_EQ(slider->getValue(), c.end);
     ASSERT_EQ(automation().size(), 1u);

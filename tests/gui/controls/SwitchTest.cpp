@@ -5,8 +5,6 @@
 // releases in a real editor.
 #include <gtest/gtest.h>
 
-#include <windows.h>
-
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -496,7 +494,7 @@ TEST_F(SwitchInputTest, ClicksAtEachPositionChooseItAndShowItsFrame) {
   };
   int clicks = 0;
   for (const Case& c : cases) {
-    const POINT at = c.vertical ? harness.screen(25, 5 + c.offset) : harness.screen(60 + c.offset, 50);
+    const ScreenPoint at = c.vertical ? harness.screen(25, 5 + c.offset) : harness.screen(60 + c.offset, 50);
     ASSERT_TRUE(InputDriver().moveTo(at).click().run());
     ++clicks;
     CControl* control = c.vertical ? vertical : horizontal;
@@ -522,12 +520,12 @@ TEST_F(SwitchInputTest, PressingShiftEndsASwitchDrag) {
                   .waitUntil([&] { return harness.calls(audioMasterBeginEdit, kTag) > 0; })
                   .moveBy(0, 35, 2)
                   .waitUntil([&] { return heard(1); })
-                  .keyDown(VK_SHIFT)
+                  .keyDown(Keys::kShift)
                   .waitUntil([&] { return ends() > 0; })  // with the button still down
                   .moveBy(0, 35, 2)
                   .pause(100)
                   .release()
-                  .keyUp(VK_SHIFT)
+                  .keyUp(Keys::kShift)
                   .run());
   EXPECT_EQ(automation(), std::vector<float>{0.5f});
   EXPECT_EQ(vertical->getValue(), 0.5f);

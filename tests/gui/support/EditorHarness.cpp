@@ -31,14 +31,14 @@ void TestEditor::valueChanged(VSTGUI::CDrawContext*, VSTGUI::CControl* control) 
 
 namespace {
 
-HWND sharedEditorHost() {
+void* sharedEditorHost() {
   static VSTGUI::HostWindow* host = new VSTGUI::HostWindow(400, 300);
-  return host->handle();
+  return host->handle().get();
 }
 
 }  // namespace
 
-EditorHarness::EditorHarness(const CRect& size, HWND parent) : parent(parent ? parent : sharedEditorHost()) {
+EditorHarness::EditorHarness(const CRect& size, void* parent) : parent(parent ? parent : sharedEditorHost()) {
   effect = createTestEffect(host, [&](TestEffect* created) { editor = new TestEditor(created, size); });
 }
 
@@ -48,7 +48,7 @@ bool EditorHarness::open(std::function<void(CFrame*)> populate) {
   if (!editor) return false;
   editor->populate = std::move(populate);
   const bool opened = host.dispatch(effEditOpen, 0, 0, parent) != 0;
-  openedWindow = frame() ? static_cast<HWND>(frame()->getWindow()) : nullptr;
+  openedWindow = frame() ? frame()->getWindow() : nullptr;
   // The first paint, after which the frame's idle repaints dirty views.
   VSTGUI::pumpMessages();
   return opened;
@@ -77,11 +77,7 @@ void EditorHarness::closeFromCall(std::function<bool(const PluginHost::Call&)> w
 
 CFrame* EditorHarness::frame() const { return editor ? editor->getFrame() : nullptr; }
 
-POINT EditorHarness::screen(int x, int y) const {
-  POINT point{x, y};
-  ClientToScreen(parent, &point);
-  return point;
-}
+ScreenPoint EditorHarness::screen(int x, int y) const { return VSTGUI::screenPointOf(parent, x, y); }
 
 int EditorHarness::calls(VstInt32 opcode, VstInt32 index) const {
   int count = 0;
@@ -105,11 +101,11 @@ float EditorHarness::lastAutomation(VstInt32 index) const {
 bool EditorHarness::controlClick(int x, int y, VstInt32 tag) {
   return InputDriver()
       .moveTo(screen(x, y))
-      .keyDown(VK_CONTROL)
+      .keyDown(Keys::kControl)
       .press()
       .waitUntil([this, tag] { return calls(audioMasterEndEdit, tag) > 0; })
       .release()
-      .keyUp(VK_CONTROL)
+      .keyUp(Keys::kControl)
       .run();
 }
 

@@ -21,10 +21,11 @@
 //
 // The editor opens in a pop-up host window of 400 x 300 that every harness
 // of the program shares (Wine takes about two seconds to let a top-level
-// window go), or in a parent window that the test gives.
+// window go), or in a parent window that the test gives. On X11 the harness
+// lists its frame for pumpMessages (PumpedFrame), which reads the frame's
+// events as the window procedure gets them on Windows; a host's idle
+// (idle()) reads them too.
 #pragma once
-
-#include <windows.h>
 
 #include <atomic>
 #include <functional>
@@ -57,7 +58,7 @@ class TestEditor : public AEffGUIEditor, public VSTGUI::CControlListener {
 
 class EditorHarness {
  public:
-  explicit EditorHarness(const VSTGUI::CRect& size = VSTGUI::CRect(0, 0, 200, 100), HWND parent = nullptr);
+  explicit EditorHarness(const VSTGUI::CRect& size = VSTGUI::CRect(0, 0, 200, 100), void* parent = nullptr);
   ~EditorHarness();
   EditorHarness(const EditorHarness&) = delete;
   EditorHarness& operator=(const EditorHarness&) = delete;
@@ -82,12 +83,13 @@ class EditorHarness {
 
   // The open editor's frame, or null.
   VSTGUI::CFrame* frame() const;
-  // The frame's window as it was at open: IsWindow tells whether it is gone.
-  HWND frameWindow() const { return openedWindow; }
+  // The frame's window as it was at open: windowExists tells whether it is
+  // gone.
+  WindowHandle frameWindow() const { return openedWindow; }
   // A point of the frame (its client area) on the screen.
-  POINT screen(int x, int y) const;
+  ScreenPoint screen(int x, int y) const;
   // The window the editor opens in.
-  HWND hostWindow() const { return parent; }
+  WindowHandle hostWindow() const { return parent; }
   // How many calls of opcode the host received, for index (any when -1).
   int calls(VstInt32 opcode, VstInt32 index = -1) const;
   // The values the host heard as automation of index, in order; the last
@@ -115,9 +117,10 @@ class EditorHarness {
   TestEditor* editor = nullptr;
 
  private:
-  HWND parent;
-  HWND openedWindow = nullptr;
+  void* parent;
+  void* openedWindow = nullptr;
   std::atomic<bool> closedFromCall{false};
+  VSTGUI::PumpedFrame pumped{[this] { return frame(); }};
 };
 
 template <typename Make>

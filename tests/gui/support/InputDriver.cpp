@@ -2,79 +2,51 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cstdio>
+#include <chrono>
 #include <thread>
 
 #include "GuiTestSupport.h"
 
 namespace {
 
-INPUT mouseInput(DWORD flags, LONG x = 0, LONG y = 0, DWORD data = 0) {
-  INPUT input{};
-  input.type = INPUT_MOUSE;
-  input.mi.dx = x;
-  input.mi.dy = y;
-  input.mi.mouseData = data;
-  input.mi.dwFlags = flags;
-  return input;
+using Clock = std::chrono::steady_clock;
+
+void sleepFor(unsigned milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
+
+bool timedOut(Clock::time_point start, unsigned milliseconds) {
+  return Clock::now() - start >= std::chrono::milliseconds(milliseconds);
 }
 
-INPUT keyInput(WORD virtualKey, bool up) {
-  INPUT input{};
-  input.type = INPUT_KEYBOARD;
-  input.ki.wVk = virtualKey;
-  input.ki.wScan = static_cast<WORD>(MapVirtualKeyA(virtualKey, MAPVK_VK_TO_VSC));
-  input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
-  return input;
-}
-
-// An absolute move aimed at the pixel's centre: ((2x + 1) * 65536) /
-// (2 * width) lands exactly on x, where x * 65535 / width lands one short.
-INPUT absoluteMove(POINT screen) {
-  const LONGLONG width = GetSystemMetrics(SM_CXSCREEN);
-  const LONGLONG height = GetSystemMetrics(SM_CYSCREEN);
-  const LONG x = static_cast<LONG>(((2 * screen.x + 1) * 65536LL) / (2 * width));
-  const LONG y = static_cast<LONG>(((2 * screen.y + 1) * 65536LL) / (2 * height));
-  return mouseInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE, x, y);
-}
-
-bool sendOne(INPUT input) {
-  SendInput(1, &input, sizeof(INPUT));
-  Sleep(InputDriver::kStepMs);
+// An event, then the gap before the next one.
+bool stepDone() {
+  sleepFor(InputDriver::kStepMs);
   return true;
-}
-
-// A button, key or wheel event, after the quiet that lets the receiving
-// thread's view of the key state catch up (kSettleMs).
-bool sendSettled(INPUT input) {
-  Sleep(InputDriver::kSettleMs);
-  return sendOne(input);
 }
 
 }  // namespace
 
-InputDriver& InputDriver::send(const INPUT& input) {
-  steps.push_back([input] { return sendOne(input); });
+InputDriver& InputDriver::moveTo(ScreenPoint screen) {
+  positionKnown = true;
+  position = screen;
+  steps.push_back([screen](InputDevice& device) {
+    device.move(screen);
+    return stepDone();
+  });
   return *this;
 }
 
-InputDriver& InputDriver::moveTo(POINT screen) {
-  positionKnown = true;
-  position = screen;
-  return send(absoluteMove(screen));
-}
-
-InputDriver& InputDriver::moveTo(Locator locate, DWORD timeoutMs) {
+InputDriver& InputDriver::moveTo(Locator locate, unsigned timeoutMs) {
   // Later relative moves start from wherever the point turns out to be.
   positionKnown = false;
-  steps.push_back([locate, timeoutMs] {
-    const DWORD start = GetTickCount();
-    POINT screen{0, 0};
+  steps.push_back([locate, timeoutMs](InputDevice& device) {
+    const Clock::time_point start = Clock::now();
+    ScreenPoint screen;
     while (!locate(screen)) {
-      if (GetTickCount() - start >= timeoutMs) return false;
-      Sleep(5);
+      if (timedOut(start, timeoutMs)) return false;
+      sleepFor(5);
     }
-    return sendOne(absoluteMove(screen));
+    device.move(screen);
+    return stepDone();
   });
   return *this;
 }
@@ -82,79 +54,90 @@ InputDriver& InputDriver::moveTo(Locator locate, DWORD timeoutMs) {
 InputDriver& InputDriver::moveBy(int dx, int dy, int count) {
   if (count < 1) count = 1;
   if (!positionKnown) {
-    GetCursorPos(&position);
+    position = InputDevice::cursor();
     positionKnown = true;
   }
-  const POINT from = position;
-  for (int i = 1; i <= count; ++i) send(absoluteMove(POINT{from.x + dx * i / count, from.y + dy * i / count}));
-  position = POINT{from.x + dx, from.y + dy};
+  const ScreenPoint from = position;
+  for (int i = 1; i <= count; ++i) {
+    const ScreenPoint to(from.x + dx * i / count, from.y + dy * i / count);
+    steps.push_back([to](InputDevice& device) {
+      device.move(to);
+      return stepDone();
+    });
+  }
+  position = ScreenPoint(from.x + dx, from.y + dy);
   return *this;
 }
 
 InputDriver& InputDriver::press(Button button) {
-  steps.push_back([this, button] {
-    const bool left = button == Button::kLeft;
-    (left ? leftHeld : rightHeld) = true;
-    return sendSettled(mouseInput(left ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_RIGHTDOWN));
+  steps.push_back([this, button](InputDevice& device) {
+    (button == Button::kLeft ? leftHeld : rightHeld) = true;
+    sleepFor(kSettleMs);
+    device.button(button, true);
+    return stepDone();
   });
   return *this;
 }
 
 InputDriver& InputDriver::release(Button button) {
-  steps.push_back([this, button] {
-    const bool left = button == Button::kLeft;
-    (left ? leftHeld : rightHeld) = false;
-    return sendSettled(mouseInput(left ? MOUSEEVENTF_LEFTUP : MOUSEEVENTF_RIGHTUP));
+  steps.push_back([this, button](InputDevice& device) {
+    (button == Button::kLeft ? leftHeld : rightHeld) = false;
+    sleepFor(kSettleMs);
+    device.button(button, false);
+    return stepDone();
   });
   return *this;
 }
 
 InputDriver& InputDriver::quickClick(Button button) {
-  steps.push_back([this, button] {
+  steps.push_back([this, button](InputDevice& device) {
     holdWanted = true;
-    const DWORD start = GetTickCount();
+    const Clock::time_point start = Clock::now();
     while (!holding) {
-      if (GetTickCount() - start >= 5000) {
+      if (timedOut(start, 5000)) {
         holdWanted = false;
         return false;
       }
-      Sleep(1);
+      sleepFor(1);
     }
-    const bool left = button == Button::kLeft;
-    INPUT both[2] = {mouseInput(left ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_RIGHTDOWN),
-                     mouseInput(left ? MOUSEEVENTF_LEFTUP : MOUSEEVENTF_RIGHTUP)};
-    Sleep(kSettleMs);
-    SendInput(2, both, sizeof(INPUT));
+    sleepFor(kSettleMs);
+    device.pressAndRelease(button);
     // Both are in the test thread's queue, and the button's state is up,
     // before that thread looks again.
-    Sleep(kStepMs);
+    sleepFor(kStepMs);
     holdWanted = false;
-    while (holding) Sleep(1);
-    Sleep(kStepMs);
-    return true;
+    while (holding) sleepFor(1);
+    return stepDone();
   });
   return *this;
 }
 
 InputDriver& InputDriver::wheel(int notches) {
-  const INPUT input = mouseInput(MOUSEEVENTF_WHEEL, 0, 0, static_cast<DWORD>(notches * WHEEL_DELTA));
-  steps.push_back([input] { return sendSettled(input); });
-  return *this;
-}
-
-InputDriver& InputDriver::keyDown(WORD virtualKey) {
-  steps.push_back([this, virtualKey] {
-    keysHeld.push_back(virtualKey);
-    return sendSettled(keyInput(virtualKey, false));
+  steps.push_back([notches](InputDevice& device) {
+    sleepFor(kSettleMs);
+    device.wheel(notches);
+    return stepDone();
   });
   return *this;
 }
 
-InputDriver& InputDriver::keyUp(WORD virtualKey) {
-  steps.push_back([this, virtualKey] {
-    auto held = std::find(keysHeld.begin(), keysHeld.end(), virtualKey);
+InputDriver& InputDriver::keyDown(KeyName key) {
+  steps.push_back([this, key](InputDevice& device) {
+    keysHeld.push_back(key);
+    sleepFor(kSettleMs);
+    device.key(key, true);
+    return stepDone();
+  });
+  return *this;
+}
+
+InputDriver& InputDriver::keyUp(KeyName key) {
+  steps.push_back([this, key](InputDevice& device) {
+    auto held = std::find(keysHeld.begin(), keysHeld.end(), key);
     if (held != keysHeld.end()) keysHeld.erase(held);
-    return sendSettled(keyInput(virtualKey, true));
+    sleepFor(kSettleMs);
+    device.key(key, false);
+    return stepDone();
   });
   return *this;
 }
@@ -162,69 +145,78 @@ InputDriver& InputDriver::keyUp(WORD virtualKey) {
 InputDriver& InputDriver::type(const std::string& text) {
   for (char c : text) {
     if (c == '\n') {
-      key(VK_RETURN);
+      key(Keys::kReturn);
       continue;
     }
-    const SHORT mapped = VkKeyScanA(c);
-    if (mapped == -1) continue;  // not on this keyboard layout
-    const WORD virtualKey = LOBYTE(mapped);
-    const bool shifted = (HIBYTE(mapped) & 1) != 0;
-    if (shifted) keyDown(VK_SHIFT);
-    key(virtualKey);
-    if (shifted) keyUp(VK_SHIFT);
+    KeyName name = 0;
+    bool shifted = false;
+    if (!InputDevice::keyOf(c, name, shifted)) continue;  // not on this keyboard layout
+    if (shifted) keyDown(Keys::kShift);
+    key(name);
+    if (shifted) keyUp(Keys::kShift);
   }
   return *this;
 }
 
-InputDriver& InputDriver::pause(DWORD milliseconds) {
-  steps.push_back([milliseconds] {
-    Sleep(milliseconds);
+InputDriver& InputDriver::pause(unsigned milliseconds) {
+  steps.push_back([milliseconds](InputDevice&) {
+    sleepFor(milliseconds);
     return true;
   });
   return *this;
 }
 
-InputDriver& InputDriver::waitUntil(std::function<bool()> condition, DWORD timeoutMs) {
-  steps.push_back([condition, timeoutMs] {
-    const DWORD start = GetTickCount();
+InputDriver& InputDriver::waitUntil(std::function<bool()> condition, unsigned timeoutMs) {
+  steps.push_back([condition, timeoutMs](InputDevice&) {
+    const Clock::time_point start = Clock::now();
     while (!condition()) {
-      if (GetTickCount() - start >= timeoutMs) return false;
-      Sleep(5);
+      if (timedOut(start, timeoutMs)) return false;
+      sleepFor(5);
     }
     return true;
   });
   return *this;
 }
 
-bool InputDriver::run(DWORD timeoutMs) {
+bool InputDriver::run(unsigned timeoutMs) {
   std::atomic<bool> finished{false};
   bool completed = true;
   std::thread sender([&] {
+    InputDevice device;
     for (Step& step : steps) {
-      if (!step()) {
+      if (!step(device)) {
         completed = false;
         break;
       }
     }
     // Whatever the script still holds is let go, so that a tracking loop
     // on the test's thread ends.
-    if (leftHeld) sendSettled(mouseInput(MOUSEEVENTF_LEFTUP));
-    if (rightHeld) sendSettled(mouseInput(MOUSEEVENTF_RIGHTUP));
-    for (auto key = keysHeld.rbegin(); key != keysHeld.rend(); ++key) sendSettled(keyInput(*key, true));
+    if (leftHeld) {
+      sleepFor(kSettleMs);
+      device.button(Button::kLeft, false);
+    }
+    if (rightHeld) {
+      sleepFor(kSettleMs);
+      device.button(Button::kRight, false);
+    }
+    for (auto key = keysHeld.rbegin(); key != keysHeld.rend(); ++key) {
+      sleepFor(kSettleMs);
+      device.key(*key, false);
+    }
     leftHeld = rightHeld = false;
     keysHeld.clear();
     finished = true;
   });
-  const DWORD start = GetTickCount();
-  while (!finished && GetTickCount() - start < timeoutMs) {
+  const Clock::time_point start = Clock::now();
+  while (!finished && !timedOut(start, timeoutMs)) {
     // Held by quickClick: no message is taken until it lets go.
     holding = holdWanted.load();
     if (holding) {
-      Sleep(1);
+      sleepFor(1);
       continue;
     }
     VSTGUI::pumpMessages();
-    Sleep(5);
+    sleepFor(5);
   }
   holding = false;
   const bool inTime = finished;
@@ -232,38 +224,8 @@ bool InputDriver::run(DWORD timeoutMs) {
   // The last events may still wait in the queue.
   for (int i = 0; i < 4; ++i) {
     VSTGUI::pumpMessages();
-    Sleep(InputDriver::kStepMs);
+    sleepFor(kStepMs);
   }
   steps.clear();
   return completed && inTime;
-}
-
-bool sendXClick(POINT screen) {
-  // Wine starts a Unix program from a Unix path like any other, but hands
-  // back no process: the "handles" it fills in are not ours to close (closing
-  // them once closed the pipe a running child's output was read from).
-  char command[128];
-  std::snprintf(command, sizeof(command), "/usr/bin/xdotool mousemove %ld %ld mousedown 1 mouseup 1",
-                static_cast<long>(screen.x), static_cast<long>(screen.y));
-  STARTUPINFOA startup{};
-  startup.cb = sizeof(startup);
-  PROCESS_INFORMATION process{};
-  return CreateProcessA(nullptr, command, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process) != FALSE;
-}
-
-ClippedCursor::ClippedCursor(HWND window) {
-  SetForegroundWindow(window);
-  GetWindowRect(window, &area);
-  ClipCursor(&area);
-  VSTGUI::pumpMessages();
-}
-
-ClippedCursor::~ClippedCursor() {
-  ClipCursor(nullptr);
-  VSTGUI::pumpMessages();
-}
-
-bool ClippedCursor::holds() const {
-  RECT now{};
-  return GetClipCursor(&now) && EqualRect(&now, &area);
 }

@@ -13,8 +13,6 @@
 
 #include <gtest/gtest.h>
 
-#include <windows.h>
-
 #include <atomic>
 #include <utility>
 
@@ -68,12 +66,12 @@ class Watched : public Control {
   }
   void doIdle() override {
     ++record.turns;
-    if (GetAsyncKeyState(VK_SHIFT) & 0x8000) {
+    if (VSTGUI::keyHeld(Keys::kShift)) {
       ++record.shiftTurns;
       record.shiftH = record.pointerH.load();
       record.shiftV = record.pointerV.load();
     }
-    if (GetAsyncKeyState(VK_MENU) & 0x8000) ++record.altTurns;
+    if (VSTGUI::keyHeld(Keys::kAlt)) ++record.altTurns;
     Control::doIdle();
   }
 
@@ -90,7 +88,7 @@ inline void expectGoneAfterOneGesture(const EditorHarness& session, const Contro
   EXPECT_TRUE(session.closedByHost());
   EXPECT_TRUE(life.destroyed);
   EXPECT_FALSE(life.destroyedWhileHandling);
-  EXPECT_FALSE(IsWindow(session.frameWindow()));
+  EXPECT_FALSE(VSTGUI::windowExists(session.frameWindow().get()));
   EXPECT_EQ(session.calls(audioMasterBeginEdit, tag), 1);
   EXPECT_EQ(session.calls(audioMasterEndEdit, tag), 1);
 }
