@@ -300,7 +300,12 @@ void CBitmap::draw(CDrawContext* context, const CRect& rect, const CPoint& offse
 
 void CBitmap::drawAlphaBlend(CDrawContext* context, const CRect& rect, const CPoint& offset, uint8_t alpha) {
   if (!handle || !context) return;
-  drawPicture(cairoOf(context), surfaceOf(handle), deviceRect(context, rect), offset, PictureBlend::kOver, alpha);
+  // Blending an opaque picture at full strength gives the picture itself,
+  // and a copy is several times faster: the background behind every control
+  // is drawn at each of their updates. drawPicture copies only the block
+  // that lies on the picture, where blending draws too.
+  const PictureBlend blend = opaque && alpha == 255 ? PictureBlend::kCopy : PictureBlend::kOver;
+  drawPicture(cairoOf(context), surfaceOf(handle), deviceRect(context, rect), offset, blend, alpha);
 }
 
 void CBitmap::drawTransparent(CDrawContext* context, const CRect& rect, const CPoint& offset) {

@@ -46,6 +46,39 @@ struct WindowDrawing {
   cairo_t* cr = nullptr;
 };
 
+// Where window's top-left corner is on the screen, (0, 0) when the window
+// is gone (the request fails under trap); alive says which.
+CPoint windowOrigin(Display* display, Window window, X11ErrorTrap& trap, bool* alive = nullptr) {
+  int x = 0, y = 0;
+  Window child;
+  const bool found =
+      XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &x, &y, &child) && !trap.failed();
+  if (alive) *alive = found;
+  return found ? CPoint(x, y) : CPoint();
+}
+
+// A cairo context on window: through the surface the frame keeps for its own
+// window, or on a surface made for this one (another window asks the server
+// for its visual first). Null on failure.
+cairo_t* newWindowCairo(CFrame* frame, Display* display, Window window, X11ErrorTrap& trap) {
+  cairo_surface_t* surface = nullptr;
+  if (xWindow(frameWindow(frame)) == window) surface = static_cast<cairo_surface_t*>(frameWindowSurface(frame));
+  if (surface) {
+    cairo_surface_reference(surface);
+  } else {
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(display, window, &attributes) || trap.failed()) return nullptr;
+    surface = cairo_xlib_surface_create(display, window, attributes.visual, attributes.width, attributes.height);
+  }
+  const ScopedCairoSurface hold(surface);
+  cairo_t* cr = cairo_create(surface);
+  if (cairo_status(cr) != CAIRO_STATUS_SUCCESS) {
+    cairo_destroy(cr);
+    return nullptr;
+  }
+  return cr;
+}
+
 // The font selected in a context: the scaled font drawn with, and its
 // ascent and descent in whole pixels as GDI rounds them.
 struct ContextFont {
@@ -185,26 +218,24 @@ CDrawContext::CDrawContext(CFrame* frame, void* systemContext, void* window) : w
   Display* display = displayOf(frame);
   if (systemContext) {
     takeOverDeviceContext(systemContext);
+    if (window && display) {
+      X11ErrorTrap trap(display);
+      screenOrigin = windowOrigin(display, xWindow(window), trap);
+    }
   } else if (window && display) {
     WindowDrawing* own = new (std::nothrow) WindowDrawing(display);
-    XWindowAttributes attributes;
-    if (own && XGetWindowAttributes(display, xWindow(window), &attributes) && !own->trap.failed()) {
-      ScopedCairoSurface surface(
-          cairo_xlib_surface_create(display, xWindow(window), attributes.visual, attributes.width, attributes.height));
-      own->cr = cairo_create(surface.get());
+    // Asking where the window is also finds out whether it is still there:
+    // one round trip to make a context, where asking for its visual and
+    // size, and checking the answers, took five.
+    bool alive = false;
+    if (own) screenOrigin = windowOrigin(display, xWindow(window), own->trap, &alive);
+    if (alive) own->cr = newWindowCairo(frame, display, xWindow(window), own->trap);
+    if (own && own->cr) {
       ownDeviceContext = own;
       takeOverDeviceContext(own->cr);
     } else {
       delete own;
     }
-  }
-  if (window && display) {
-    X11ErrorTrap trap(display);
-    int x = 0, y = 0;
-    Window child;
-    if (XTranslateCoordinates(display, xWindow(window), DefaultRootWindow(display), 0, 0, &x, &y, &child) &&
-        !trap.failed())
-      screenOrigin = CPoint(x, y);
   }
   setLineColor(kWhiteCColor);
   setLineStyle(kLineSolid);
@@ -223,7 +254,10 @@ CDrawContext::~CDrawContext() {
   }
   font = nullptr;
   if (WindowDrawing* own = static_cast<WindowDrawing*>(ownDeviceContext)) {
-    cairo_destroy(own->cr);  // sends what is still buffered; the trap then waits for the answers
+    // Sends what is still buffered (the surface may be the frame's, which
+    // stays); the trap then waits for the answers.
+    cairo_surface_flush(cairo_get_target(own->cr));
+    cairo_destroy(own->cr);
     delete own;
   }
   ownDeviceContext = nullptr;

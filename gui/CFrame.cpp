@@ -2,6 +2,7 @@
 // running handlers), drawing, idle and update, input routing, focus and the
 // modal view. The window, the platform set-up, resizing and cursors are in
 // CFrame_win.cpp and CFrame_x11.cpp.
+#include <algorithm>
 #include <cstring>
 
 #include "AEffGUIEditor.h"
@@ -18,6 +19,18 @@ namespace {
 CRect bounded(CRect rect, const CRect& by) {
   rect.bound(by);
   return rect;
+}
+
+// Grows into the smallest rectangle that holds both; an empty one holds
+// nothing.
+void unite(CRect& into, const CRect& rect) {
+  if (rect.isEmpty()) return;
+  if (into.isEmpty()) {
+    into = rect;
+    return;
+  }
+  into = CRect(std::min(into.left, rect.left), std::min(into.top, rect.top), std::max(into.right, rect.right),
+               std::max(into.bottom, rect.bottom));
 }
 
 }  // namespace
@@ -151,7 +164,7 @@ CDrawContext* CFrame::createDrawContext() {
 }
 
 COffscreenContext* CFrame::getBackBuffer() {
-  if (!backBuffer) backBuffer = new COffscreenContext(this, size.getWidth(), size.getHeight(), kBlackCColor);
+  if (!backBuffer) backBuffer = COffscreenContext::newBackBuffer(this, size.getWidth(), size.getHeight(), kBlackCColor);
   return backBuffer;
 }
 
@@ -201,34 +214,52 @@ bool CFrame::setUpdatesDisabled(bool value) {
 
 // --- idle and update ---
 
+// The host calls this some thirty times a second, and a knob turned by the
+// automation makes it draw each time: it draws into the back buffer and
+// copies only what it drew to the window, straight from the back buffer
+// (showBackBuffer), without a draw context on the window, whose making costs
+// more than drawing a knob.
 void CFrame::idle() {
-  if (!getOpenFlag() || firstDraw || !isDirty()) return;
-  CDrawContext* context = createDrawContext();
-  if (!context) return;
-  update(context);
-  context->forget();
+  if (!getOpenFlag() || firstDraw || !isDirty() || areUpdatesDisabled()) return;
+  const CRect drawn = updateBackBuffer();
+  if (!drawn.isEmpty()) showBackBuffer(drawn);
 }
 
 void CFrame::update(CDrawContext* context) {
   if (!getOpenFlag() || areUpdatesDisabled()) return;
+  const CRect drawn = updateBackBuffer();
+  if (!context || drawn.isEmpty()) return;
+  CRect target = drawn;
+  backBuffer->copyToContext(context, target.offset(size.left, size.top), CPoint(drawn.left, drawn.top));
+}
+
+CRect CFrame::updateBackBuffer() {
   CDrawContext* const savedUpdateContext = updateContext;
   COffscreenContext* const buffer = getBackBuffer();
   updateContext = buffer;
+  // Only what is drawn goes to the window: a knob that turned is a few
+  // thousand pixels of a frame of a hundred thousand.
+  CRect drawn;
   if (dirty) {
     draw(buffer);
     setDirty(false);
+    drawn = localRect();
   } else {
     CRect savedClip;
     buffer->getClipRect(savedClip);
-    if (modalView && modalView->isDirty()) modalView->update(buffer);
+    if (modalView && modalView->isDirty()) {
+      unite(drawn, modalView->size);
+      modalView->update(buffer);
+    }
     for (CViewListEntry* entry = firstChild; entry; entry = entry->next) {
       buffer->setClipRect(bounded(entry->view->size, savedClip));
+      if (entry->view->isDirty()) unite(drawn, entry->view->size);
       entry->view->update(buffer);
     }
     buffer->setClipRect(savedClip);
   }
-  if (context) buffer->copyToContext(context, size, CPoint(0, 0));
   updateContext = savedUpdateContext;
+  return drawn.bound(localRect());
 }
 
 void CFrame::doIdleStuff() {

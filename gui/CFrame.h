@@ -234,7 +234,8 @@ class CFrame : public CViewContainer {
   void* getOuterWindow() const;
   void* getSystemWindow() const { return systemWindow; }
   void* getWindow() const { return window; }
-  // Created on first use; no reference is added for the caller.
+  // Created on first use (COffscreenContext::newBackBuffer); no reference
+  // is added for the caller.
   COffscreenContext* getBackBuffer();
   // A context on the frame's window (or the one update is drawing into);
   // the caller releases it with forget.
@@ -272,6 +273,17 @@ class CFrame : public CViewContainer {
   // scope is open (a handler of the window's message is running) it only
   // hides the window; the destructor calls it again and finishes.
   void tearDownWindow();
+  // Copies area of the back buffer (whose coordinates are the window's) to
+  // the frame's window at once, without a draw context (Windows: BitBlt to the
+  // window's DC; X11: a cairo context on the window's kept surface, waiting
+  // for the server's answer under an error trap). Nothing without a window
+  // or a back buffer.
+  void showBackBuffer(const CRect& area);
+
+  // Draws the dirty views (everything when the frame itself is dirty) into
+  // the back buffer, and answers the area drawn in the frame's coordinates
+  // (empty: nothing was).
+  CRect updateBackBuffer();
 
   AEffGUIEditor* editor = nullptr;
   void* systemWindow = nullptr;

@@ -9,9 +9,11 @@
 #pragma once
 
 #include <X11/Xlib.h>
+#include <cairo.h>
 
 #include "AEffectX.h"
 #include "CButtonState.h"
+#include "CRect.h"
 
 namespace VSTGUI {
 
@@ -37,9 +39,17 @@ struct CFrameWindow {
   // from now on the frame leaves the window alone, as after WM_DESTROY on
   // Windows; its connection stays until the frame goes.
   static void windowDestroyed(CFrame* frame);
+  // Paints area of the window (an exposure): the frame drawn into its back
+  // buffer there, and that copied to the window.
+  static void paint(CFrame* frame, const CRect& area);
 
   // The frame's connection, or null (no window, or stand-alone).
   static Display* display(const CFrame* frame);
+  // The cairo surface of the frame's window (frameWindowSurface): made at
+  // the first call, kept while the window lives, resized with the frame,
+  // released before the window is destroyed or when the host destroyed it.
+  // Null without a window, or when the window is gone.
+  static cairo_surface_t* windowSurface(CFrame* frame);
 
   // A pop-up menu's loop that runs for the frame's window (an option
   // menu's, inside a CFrame::MenuLoopScope). The frame that tears down

@@ -17,6 +17,7 @@
 #include "COffscreenContext.h"
 #include "COptionMenu.h"
 #include "CTextEdit.h"
+#include "GdiScope_win.h"
 #include "ModuleInstance.h"
 #include "PlatformState_win.h"
 
@@ -311,6 +312,14 @@ void CFrameWindow::paint(CFrame* frame, HWND window) {
     screen->forget();
   }
   EndPaint(window, &ps);
+}
+
+void CFrame::showBackBuffer(const CRect& area) {
+  if (!window || !backBuffer || !backBuffer->getDeviceContext() || area.isEmpty()) return;
+  ScopedWindowDC screen(hwndOf(window));
+  if (!screen.get()) return;
+  BitBlt(screen.get(), area.left, area.top, area.getWidth(), area.getHeight(),
+         static_cast<HDC>(backBuffer->getDeviceContext()), area.left, area.top, SRCCOPY);
 }
 
 // --- queries ---

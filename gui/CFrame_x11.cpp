@@ -17,6 +17,7 @@
 #include <X11/Xutil.h>
 #include <X11/cursorfont.h>
 #include <X11/keysym.h>
+#include <cairo-xlib.h>
 #include <time.h>
 
 #include <algorithm>
@@ -140,6 +141,18 @@ struct CFrame::PlatformWindow {
   bool dispatching = false;
   // The pop-up menu loops running for the window, innermost last.
   std::vector<CFrameWindow::MenuLoop*> menuLoops;
+  // The cairo surface of the window (windowSurface), or null before the
+  // first context on the window and after the window went.
+  cairo_surface_t* surface = nullptr;
+
+  // Lets the window's surface go; the contexts still drawing through it keep
+  // it until they end (cairo counts its references).
+  void releaseSurface() {
+    if (!surface) return;
+    X11ErrorTrap trap(display);
+    cairo_surface_destroy(surface);
+    surface = nullptr;
+  }
 
   void addExposure(const CRect& area) {
     if (!exposures) {
@@ -176,6 +189,27 @@ void CFrameWindow::removeMenuLoop(CFrame* frame, MenuLoop* loop) {
   if (!frame || !frame->platformWindow) return;
   std::vector<MenuLoop*>& loops = frame->platformWindow->menuLoops;
   loops.erase(std::remove(loops.begin(), loops.end(), loop), loops.end());
+}
+
+void* frameWindowSurface(CFrame* frame) { return CFrameWindow::windowSurface(frame); }
+
+cairo_surface_t* CFrameWindow::windowSurface(CFrame* frame) {
+  CFrame::PlatformWindow* state = frame ? frame->platformWindow : nullptr;
+  if (!state || !state->display || !frame->window) return nullptr;
+  if (state->surface) return state->surface;
+  // The window has its parent's visual (made with CopyFromParent): asked
+  // once, here.
+  X11ErrorTrap trap(state->display);
+  XWindowAttributes attributes;
+  if (!XGetWindowAttributes(state->display, xid(frame->window), &attributes) || trap.failed()) return nullptr;
+  cairo_surface_t* surface = cairo_xlib_surface_create(state->display, xid(frame->window), attributes.visual,
+                                                       attributes.width, attributes.height);
+  if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+    cairo_surface_destroy(surface);
+    return nullptr;
+  }
+  state->surface = surface;
+  return surface;
 }
 
 // --- construction and tear-down ---
@@ -271,12 +305,18 @@ void CFrame::tearDownWindow() {
     }
     // The host may have destroyed its window, and with it this one: the
     // trap takes the error.
+    state->releaseSurface();
     XDestroyWindow(display, xid(window));
     window = nullptr;
   }
   // Contexts made for a running handler draw on the connection until the
   // handler returns.
   if (dispatchDepth > 0) return;
+  // The back buffer's memory is shared with the server through the
+  // connection, which unmaps it: the buffer goes first (tearDown has let it
+  // go already, unless a handler asked for it again since).
+  if (backBuffer) backBuffer->forget();
+  backBuffer = nullptr;
   platformWindow = nullptr;
   // Frees everything of this client in the server, and cairo's data for
   // the connection with it.
@@ -382,14 +422,14 @@ uint8_t virtualKeyOf(KeySym symbol) {
   }
 }
 
-void paint(CFrame* frame, const CRect& area) {
+}  // namespace
+
+void CFrameWindow::paint(CFrame* frame, const CRect& area) {
   void* window = frame->getWindow();
   if (!window || area.isEmpty()) return;
   if (COffscreenContext* buffer = frame->getBackBuffer()) {
     frame->drawRect(buffer, area);
-    CDrawContext* screen = new CDrawContext(frame, nullptr, window);
-    buffer->copyToContext(screen, area, CPoint(area.left, area.top));
-    screen->forget();
+    frame->showBackBuffer(area);
   } else {
     CDrawContext* screen = new CDrawContext(frame, nullptr, window);
     frame->drawRect(screen, area);
@@ -397,7 +437,21 @@ void paint(CFrame* frame, const CRect& area) {
   }
 }
 
-}  // namespace
+void CFrame::showBackBuffer(const CRect& area) {
+  cairo_surface_t* screen = CFrameWindow::windowSurface(this);
+  cairo_surface_t* pixels = backBuffer ? static_cast<cairo_surface_t*>(backBuffer->getWindow()) : nullptr;
+  if (!screen || !pixels || area.isEmpty()) return;
+  // The host may have destroyed the window: the trap takes the errors,
+  // waiting for the server's answer at the end.
+  X11ErrorTrap trap(platformWindow->display);
+  cairo_t* cr = cairo_create(screen);
+  cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+  cairo_set_source_surface(cr, pixels, 0, 0);
+  cairo_rectangle(cr, area.left, area.top, area.getWidth(), area.getHeight());
+  cairo_fill(cr);
+  cairo_destroy(cr);
+  cairo_surface_flush(screen);
+}
 
 CButtonState CFrameWindow::pressButtons(const XButtonEvent& event) {
   CButtonState state = 0;
@@ -433,7 +487,10 @@ void CFrameWindow::windowDestroyed(CFrame* frame) {
   frame->systemWindow = nullptr;
   frame->setDropActive(false);
   frame->window = nullptr;
-  if (frame->platformWindow) frame->platformWindow->exposures = false;
+  if (frame->platformWindow) {
+    frame->platformWindow->exposures = false;
+    frame->platformWindow->releaseSurface();
+  }
 }
 
 void CFrameWindow::handleEvents(CFrame* frame) {
@@ -457,7 +514,7 @@ void CFrameWindow::handleEvents(CFrame* frame) {
         if (event.xexpose.count == 0) {
           const CRect area = state->exposed;
           state->exposures = false;
-          paint(frame, area);
+          CFrameWindow::paint(frame, area);
         }
         break;
       case ButtonPress: {
@@ -538,7 +595,7 @@ void CFrameWindow::handleExposures(CFrame* frame) {
   if (!state->exposures) return;
   const CRect area = state->exposed;
   state->exposures = false;
-  paint(frame, area);
+  CFrameWindow::paint(frame, area);
 }
 
 // --- queries ---
@@ -626,6 +683,8 @@ bool CFrame::setSize(long width, long height) {
   if (!display || !own) return host == HostSizing::kSized;
   X11ErrorTrap trap(display);
   XResizeWindow(display, own, static_cast<unsigned int>(width), static_cast<unsigned int>(height));
+  if (platformWindow->surface)
+    cairo_xlib_surface_set_size(platformWindow->surface, static_cast<int>(width), static_cast<int>(height));
   if (host == HostSizing::kSized) return true;
   // A host window that the host made exactly as large as the editor (from
   // effEditGetRect) wraps it: it follows. A larger one is the host's own

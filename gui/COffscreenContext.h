@@ -35,6 +35,15 @@ class COffscreenContext : public CDrawContext {
   COffscreenContext(CFrame* frame, int32_t width, int32_t height, const CColor& backgroundColor = kBlackCColor);
   ~COffscreenContext() override;
 
+  // The frame's back buffer (CFrame::getBackBuffer): a surface as the
+  // constructor above makes, of the kind that the window system copies to
+  // the frame's window fastest (X11: memory shared with the server when it
+  // offers that, so that a copy to the window is not a transfer of every
+  // pixel through the connection). It belongs to the frame's window and
+  // connection: the frame releases it before they go (X11: closing the
+  // connection unmaps the shared memory). The caller owns the reference.
+  static COffscreenContext* newBackBuffer(CFrame* frame, int32_t width, int32_t height, const CColor& backgroundColor);
+
   // Copies sourceRect of source (moved by source's offset) to destination on
   // this surface (this context's offset is not applied).
   void copyFromContext(CDrawContext* source, const CRect& sourceRect, const CPoint& destination);
@@ -47,6 +56,9 @@ class COffscreenContext : public CDrawContext {
   CBitmap* getBackgroundBitmap() const { return backgroundBitmap; }
 
  private:
+  // The frame constructor's work on surface (a platform surface, taken
+  // over), or on a new one when it is null.
+  COffscreenContext(CFrame* frame, int32_t width, int32_t height, const CColor& backgroundColor, void* surface);
   // Makes a memory device context compatible with compatibleWith, selects
   // surface into it and this context's drawing objects.
   void openSurface(void* compatibleWith, void* surface);

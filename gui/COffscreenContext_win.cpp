@@ -39,6 +39,17 @@ COffscreenContext::COffscreenContext(CDrawContext* context, CBitmap* bitmap, boo
 }
 
 COffscreenContext::COffscreenContext(CFrame* frame, int32_t width, int32_t height, const CColor& backgroundColor)
+    : COffscreenContext(frame, width, height, backgroundColor, nullptr) {}
+
+// A bitmap compatible with the window's device context is already what
+// BitBlt copies to the window fastest.
+COffscreenContext* COffscreenContext::newBackBuffer(CFrame* frame, int32_t width, int32_t height,
+                                                    const CColor& backgroundColor) {
+  return new COffscreenContext(frame, width, height, backgroundColor);
+}
+
+COffscreenContext::COffscreenContext(CFrame* frame, int32_t width, int32_t height, const CColor& backgroundColor,
+                                     void* surface)
     : CDrawContext(frame, nullptr, nullptr),
       height(height),
       width(width),
@@ -48,7 +59,7 @@ COffscreenContext::COffscreenContext(CFrame* frame, int32_t width, int32_t heigh
   {
     // Compatible with the frame's window, or with the screen before it has one.
     ScopedWindowDC windowDC(static_cast<HWND>(frame ? frameWindow(frame) : nullptr));
-    window = CreateCompatibleBitmap(windowDC.get(), width, height);
+    window = surface ? surface : CreateCompatibleBitmap(windowDC.get(), width, height);
     openSurface(windowDC.get(), window);
   }
   // fillRect leaves the left column and the top row; the outline paints them.

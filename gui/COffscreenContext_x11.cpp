@@ -7,6 +7,7 @@
 #include "CBitmap.h"
 #include "COffscreenContext.h"
 #include "CairoPixels_x11.h"
+#include "FrameAccess.h"
 #include "X11Scope_x11.h"
 
 namespace VSTGUI {
@@ -73,13 +74,38 @@ COffscreenContext::COffscreenContext(CDrawContext* context, CBitmap* bitmap, boo
 }
 
 COffscreenContext::COffscreenContext(CFrame* frame, int32_t width, int32_t height, const CColor& backgroundColor)
+    : COffscreenContext(frame, width, height, backgroundColor, nullptr) {}
+
+COffscreenContext* COffscreenContext::newBackBuffer(CFrame* frame, int32_t width, int32_t height,
+                                                    const CColor& backgroundColor) {
+  // An image like any other for drawing (pixman draws it, to the same
+  // pixels), but in memory that the server reads itself: a copy to the
+  // window is one small request, where an ordinary image has every pixel
+  // copied into fresh shared memory first, page faults and all, at each
+  // copy. Only the back buffer: the frame lets it go before the connection
+  // closes, and with the connection the memory goes.
+  cairo_surface_t* surface = nullptr;
+  if (cairo_surface_t* screen = frame ? surfaceOf(frameWindowSurface(frame)) : nullptr) {
+    if (width > 0 && height > 0)
+      surface = cairo_surface_create_similar_image(screen, CAIRO_FORMAT_RGB24, width, height);
+    if (surface && (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS ||
+                    cairo_surface_get_type(surface) != CAIRO_SURFACE_TYPE_IMAGE)) {
+      cairo_surface_destroy(surface);
+      surface = nullptr;
+    }
+  }
+  return new COffscreenContext(frame, width, height, backgroundColor, surface);
+}
+
+COffscreenContext::COffscreenContext(CFrame* frame, int32_t width, int32_t height, const CColor& backgroundColor,
+                                     void* surface)
     : CDrawContext(frame, nullptr, nullptr),
       height(height),
       width(width),
       destroySurface(true),
       backgroundColor(backgroundColor) {
   clipRect.setNormalized(0, 0, width, height);
-  window = newSurface(CAIRO_FORMAT_RGB24, width, height);
+  window = surface ? surface : newSurface(CAIRO_FORMAT_RGB24, width, height);
   openSurface(nullptr, window);
   // fillRect leaves the left column and the top row; the outline paints them.
   const CRect whole(0, 0, width, height);

@@ -27,6 +27,14 @@ void* frameWindow(CFrame* frame);
 // never asks, so only the X11 frame defines this.
 void* frameDisplay(CFrame* frame);
 
+// The cairo surface of the frame's own window (a cairo_surface_t* on X11),
+// made at the first call and kept until the window goes, or null without a
+// window. Contexts on the window draw through it and the frame's back buffer
+// is made to match it, rather than each finding the window's visual and
+// making a surface of its own, which costs a round trip to the server every
+// time. No reference is added for the caller. X11 only, as frameDisplay.
+void* frameWindowSurface(CFrame* frame);
+
 // The frame's doIdleStuff: the editor's idle step, which a draw context runs
 // while it waits for a drag to start.
 void frameDoIdleStuff(CFrame* frame);

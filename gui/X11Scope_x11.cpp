@@ -7,6 +7,12 @@ namespace VSTGUI {
 namespace {
 // The innermost trap of this thread; each trap links to the one it nests in.
 thread_local X11ErrorTrap* innermostTrap = nullptr;
+
+// Whether the server may still answer a request sent on display: it has
+// not yet said that it carried out the last one. Once it has, the errors of
+// every request made so far have arrived and been handled (the server
+// answers in order), and a round trip to wait for them would find nothing.
+bool answersOutstanding(Display* display) { return XNextRequest(display) - 1 != XLastKnownRequestProcessed(display); }
 // The handler that was installed before any trap: errors of connections
 // that no trap watches go there, as if no trap were installed.
 std::atomic<XErrorHandler> hostHandler{nullptr};
@@ -19,20 +25,20 @@ X11ErrorTrap::X11ErrorTrap(Display* display) : display(display) {
   previous = XSetErrorHandler(handle);
   if (previous != handle) hostHandler = previous;
   // Errors of earlier requests are swallowed here rather than counted.
-  XSync(display, False);
+  if (answersOutstanding(display)) XSync(display, False);
   error = false;
 }
 
 X11ErrorTrap::~X11ErrorTrap() {
   if (!display) return;
-  XSync(display, False);
+  if (answersOutstanding(display)) XSync(display, False);
   XSetErrorHandler(previous);
   innermostTrap = outer;
 }
 
 bool X11ErrorTrap::failed() {
   if (!display) return true;
-  XSync(display, False);
+  if (answersOutstanding(display)) XSync(display, False);
   return error;
 }
 

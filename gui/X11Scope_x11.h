@@ -69,7 +69,11 @@ class ScopedCairoState {
 //
 // Errors arrive asynchronously: failed() and the destructor wait for the
 // server's answer to everything sent so far (XSync), so an error of a
-// request made under the trap is never left for the default handler.
+// request made under the trap is never left for the default handler. When
+// the server has already answered the last request sent (a reply was just
+// read), every error is in and no round trip is made: a draw context makes
+// several traps each time it is created, and each round trip to the server
+// costs as much as drawing a control.
 class X11ErrorTrap {
  public:
   // Answers to requests made before the trap are collected first (XSync),

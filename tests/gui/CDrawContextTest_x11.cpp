@@ -364,4 +364,44 @@ TEST_F(X11Window, WaitDragFollowsThePointerWhileTheButtonIsHeld) {
   button(1, false);
 }
 
+// A view that fills itself with its colour.
+class FilledView : public CView {
+ public:
+  FilledView(const CRect& size, CColor color) : CView(size), color(color) {}
+  void draw(CDrawContext* context) override {
+    context->setFillColor(color);
+    context->drawRect(size, kShapeFilled);
+    setDirty(false);
+  }
+  CColor color;
+};
+
+// The frame's idle shows a changed view on the window at once, and copies
+// only what it drew there: the rest of the window is not sent again (here
+// a mark that another client made on it stays).
+TEST_F(X11Window, AnIdleShowsWhatChangedAndCopiesNothingElse) {
+  FilledView* left = new FilledView(CRect(0, 0, 30, 40), kBlueCColor);
+  frame->get()->addView(left);
+  frame->get()->addView(new FilledView(CRect(30, 0, 60, 40), kGreenCColor));
+  // The first paint comes with the window's exposure.
+  XSync(display, False);
+  CFrameWindow::handleEvents(frame->get());
+  ASSERT_EQ(windowPixel(10, 10), 0x0000FFu);
+  ASSERT_EQ(windowPixel(45, 10), 0x00FF00u);
+  // Another client marks the right half.
+  GC gc = XCreateGC(host, window, 0, nullptr);
+  XSetForeground(host, gc, 0xFF0000);
+  XFillRectangle(host, window, gc, 40, 5, 10, 10);
+  XFreeGC(host, gc);
+  XSync(host, False);
+
+  left->color = kYellowCColor;
+  left->setDirty(true);
+  frame->get()->idle();
+  EXPECT_EQ(windowPixel(10, 10), 0xFFFF00u);
+  EXPECT_EQ(windowPixel(29, 39), 0xFFFF00u);
+  EXPECT_EQ(windowPixel(45, 10), 0xFF0000u) << "the idle copied more than the view it drew";
+  EXPECT_EQ(windowPixel(35, 30), 0x00FF00u);
+}
+
 }  // namespace
