@@ -192,7 +192,6 @@ TEST_F(EditorMemoryTest, AnIdleThatRunsOutOfMemoryThrowsNothing) {
   ASSERT_NE(effect, nullptr);
   ASSERT_EQ(dispatch(effect, effEditOpen, host), 1);
   pump();
-  long failures = 0;
   for (long failing = 0;; ++failing) {
     ASSERT_LT(failing, kMostAllocations);
     effect->setParameter(effect, 0, failing % 2 ? 0.25f : 0.75f);
@@ -207,10 +206,11 @@ TEST_F(EditorMemoryTest, AnIdleThatRunsOutOfMemoryThrowsNothing) {
     EXPECT_FALSE(threw) << "allocation " << failing;
     pump();
     if (!failed) break;
-    ++failures;
     EXPECT_EQ(editorWindows(), 1) << "allocation " << failing;
   }
-  EXPECT_GE(failures, 1);
+  // Today the idle step allocates nothing at all: it draws the dirty views
+  // into the back buffer and copies their area without a draw context. The
+  // loop above holds the first allocation it ever makes to the same rule.
   dispatch(effect, effEditClose);
   dispatch(effect, effClose);
 }
