@@ -1,84 +1,34 @@
-// The editor, driven as hosts drive it: the rectangle asked before the first
-// open, open, idle and close cycles in real top-level windows, a second open
-// without a close, a close without an open, idle without an editor, the
-// host's window destroyed before the editor is closed, open with a null or a
-// dead window, and open and close while other threads process and automate.
-// Every check counts what the module made through the ledger: everything
-// must be back where it was.
-#include <windows.h>
-
+// The editor, driven as hosts drive it: the rectangle asked before the
+// first open, open, idle and close cycles in real top-level windows (their
+// handle, an HWND or an X window id, as effEditOpen's pointer), a second
+// open without a close, a close without an open, idle without an editor,
+// the host's window destroyed before the editor is closed, open with a null
+// or a dead window, and open and close while other threads process and
+// automate. Every check counts what the module made through the ledger:
+// everything must be back where it was. The host's windows and events are
+// the platform's (EditorHost.h).
 #include <atomic>
-#include <cmath>
+#include <chrono>
+#include <string>
 #include <thread>
 
 #include "AudioBlock.h"
-#include "EditorWindow_win.h"
+#include "EditorHost.h"
 #include "LeakWatch.h"
-#include "TarvelReference.h"
+#include "ObjectLedger.h"
 #include "ValidationGroups.h"
 
 namespace {
 
-const char* const kHostWindowClass = "PlughostValidatorWindow";
-
-LRESULT CALLBACK hostWindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  return DefWindowProcA(window, message, wParam, lParam);
-}
-
-bool registerHostWindowClass() {
-  WNDCLASSA windowClass;
-  ZeroMemory(&windowClass, sizeof(windowClass));
-  windowClass.lpfnWndProc = hostWindowProcedure;
-  windowClass.hInstance = GetModuleHandleA(nullptr);
-  windowClass.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
-  windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
-  windowClass.lpszClassName = kHostWindowClass;
-  return RegisterClassA(&windowClass) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
-}
-
-// A host's top-level window whose client area has the editor's size.
-//
-// Wine without a window manager takes two seconds to take a visible
-// top-level window off the screen (it waits for the unmap that no manager
-// confirms), so the checks keep one visible window for the group, where
-// editors paint for real, and make their throw-away windows hidden.
-class HostWindow {
- public:
-  HostWindow(int width, int height, bool visible = false) {
-    RECT frame = {0, 0, width, height};
-    const DWORD style = WS_OVERLAPPEDWINDOW | (visible ? WS_VISIBLE : 0);
-    AdjustWindowRect(&frame, style, FALSE);
-    window = CreateWindowExA(0, kHostWindowClass, "plughost validate", style, 40, 40, frame.right - frame.left,
-                             frame.bottom - frame.top, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
-  }
-  ~HostWindow() { destroy(); }
-  HostWindow(const HostWindow&) = delete;
-  HostWindow& operator=(const HostWindow&) = delete;
-
-  HWND handle() const { return window; }
-  void destroy() {
-    if (window && IsWindow(window)) DestroyWindow(window);
-  }
-  int children() const {
-    int count = 0;
-    for (HWND child = GetWindow(window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) ++count;
-    return count;
-  }
-  HWND firstChild() const { return GetWindow(window, GW_CHILD); }
-
- private:
-  HWND window = nullptr;
-};
-
-// The host's idle: messages and effEditIdle about every 10 ms.
+// The host's idle: its events and effEditIdle about every 10 ms.
 void idleFor(ValidatorHost& host, int milliseconds) {
-  const DWORD start = GetTickCount();
+  const auto start = std::chrono::steady_clock::now();
   do {
-    pumpMessages();
+    pumpHostEvents();
     host.dispatch(effEditIdle);
-    Sleep(10);
-  } while (GetTickCount() - start < static_cast<DWORD>(milliseconds));
-  pumpMessages();
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  } while (std::chrono::steady_clock::now() - start < std::chrono::milliseconds(milliseconds));
+  pumpHostEvents();
 }
 
 struct EditorSize {
@@ -115,7 +65,7 @@ bool createHost(ValidationRun& run, Check& check, ValidatorHost& host) {
   return false;
 }
 
-void cycles(ValidationRun& run, const ModuleIdentity& identity, HostWindow& shown) {
+void cycles(ValidationRun& run, const ModuleIdentity& identity, EditorHostWindow& shown) {
   Check check(run, "editor.open-idle-close");
   ValidatorHost host;
   if (!createHost(run, check, host)) return;
@@ -125,43 +75,43 @@ void cycles(ValidationRun& run, const ModuleIdentity& identity, HostWindow& show
   const int warmUp = 2;
   int refused = 0, childless = 0, leftOpen = 0;
   LeakWatch watch(run);
+  const ObjectCounts before = run.ledger() ? run.ledger()->counts() : ObjectCounts();
   for (int i = 0; i < warmUp + count; ++i) {
     if (i == warmUp) watch.warmedUp();
     if (i == warmUp + count / 2) watch.halfway();
-    // The shown window and new hidden ones in turn, as hosts reuse their
+    // The shown window and new unshown ones in turn, as hosts reuse their
     // windows or make one per open.
-    HostWindow hidden(size.width, size.height);
-    HostWindow& window = i % 2 == 0 ? shown : hidden;
+    EditorHostWindow hidden(size.width, size.height);
+    EditorHostWindow& window = i % 2 == 0 ? shown : hidden;
     if (!window.handle()) {
       check.fail("no host window (is there a display?)");
       break;
     }
     if (!host.dispatch(effEditOpen, 0, 0, window.handle())) ++refused;
     if (window.children() < 1) ++childless;
-    if (i == 0 && window.firstChild()) {
-      RECT client;
-      GetClientRect(window.firstChild(), &client);
-      check.note("the editor's window is %ld x %ld", client.right, client.bottom);
-      if (identity.tarvel && (client.right != size.width || client.bottom != size.height))
-        check.fail("the editor's window is %ld x %ld, its rectangle %d x %d", client.right, client.bottom, size.width,
-                   size.height);
+    int width = 0, height = 0;
+    if (i == 0 && window.childSize(width, height)) {
+      check.note("the editor's window is %d x %d", width, height);
+      if (identity.tarvel && (width != size.width || height != size.height))
+        check.fail("the editor's window is %d x %d, its rectangle %d x %d", width, height, size.width, size.height);
     }
     idleFor(host, i < warmUp ? 150 : 40);
+    if (i == 0) noteWhileEditorOpen(check, run, before);
     poke(host);
     host.dispatch(effEditClose);
-    pumpMessages();
+    pumpHostEvents();
     leftOpen += window.children();
   }
   if (refused) check.fail("effEditOpen answered 0 in %d of %d cycles", refused, warmUp + count);
   if (childless) check.fail("no editor window in the host's window in %d cycles", childless);
   if (leftOpen) check.fail("%d editor windows left in the host's window after effEditClose", leftOpen);
-  check.note("%d cycles of open (in a shown window and in new hidden ones), idle, keys, knob mode and wheel, close",
-             warmUp + count);
+  check.note("%d cycles of open (in a shown window and in new %s), idle, keys, knob mode and wheel, close",
+             warmUp + count, kUnshownHostWindows);
   watch.verify(check, count - count / 2);
   host.close();
 }
 
-void openTwice(ValidationRun& run, HostWindow& shown) {
+void openTwice(ValidationRun& run, EditorHostWindow& shown) {
   Check check(run, "editor.open-twice");
   ValidatorHost host;
   if (!createHost(run, check, host)) return;
@@ -172,8 +122,8 @@ void openTwice(ValidationRun& run, HostWindow& shown) {
   int leftOver = 0;
   for (int round = 0; round < rounds; ++round) {
     if (round == rounds / 2) watch.halfway();
-    HostWindow& first = shown;
-    HostWindow second(size.width, size.height);
+    EditorHostWindow& first = shown;
+    EditorHostWindow second(size.width, size.height);
     // The same window twice, then another window without a close between.
     host.dispatch(effEditOpen, 0, 0, first.handle());
     idleFor(host, 30);
@@ -182,7 +132,7 @@ void openTwice(ValidationRun& run, HostWindow& shown) {
     host.dispatch(effEditOpen, 0, 0, second.handle());
     idleFor(host, 30);
     host.dispatch(effEditClose);
-    pumpMessages();
+    pumpHostEvents();
     leftOver += first.children() + second.children();
   }
   if (leftOver) check.fail("%d editor windows left after effEditClose", leftOver);
@@ -204,7 +154,7 @@ void withoutOpen(ValidationRun& run) {
   }
   // And after a complete open and close, once more.
   const EditorSize size = editorSize(host);
-  HostWindow window(size.width, size.height);
+  EditorHostWindow window(size.width, size.height);
   host.dispatch(effEditOpen, 0, 0, window.handle());
   idleFor(host, 30);
   host.dispatch(effEditClose);
@@ -215,12 +165,12 @@ void withoutOpen(ValidationRun& run) {
   }
   host.close();
   window.destroy();
+  pumpHostEvents();
   check.note("effEditClose, effEditIdle, keys and wheel before any open and after a close");
   watch.verify(check, 1);
 }
 
 void hostWindowFirst(ValidationRun& run) {
-  // The first round in a shown window, which is slow to go under Wine.
   Check check(run, "editor.host-window-destroyed-first");
   ValidatorHost host;
   if (!createHost(run, check, host)) return;
@@ -230,15 +180,16 @@ void hostWindowFirst(ValidationRun& run) {
   const int rounds = run.scaled(6);
   for (int round = 0; round < rounds; ++round) {
     if (round == rounds / 2) watch.halfway();
-    HostWindow window(size.width, size.height, round == 0);
+    EditorHostWindow window(size.width, size.height, destroysShownWindowInRound(round));
     host.dispatch(effEditOpen, 0, 0, window.handle());
     idleFor(host, 30);
+    // The editor's window goes with the host's.
     window.destroy();
     // The host goes on idling the editor whose window is gone, then closes it.
     idleFor(host, 30);
     poke(host);
     host.dispatch(effEditClose);
-    pumpMessages();
+    pumpHostEvents();
   }
   check.note("%d rounds: open, idle, the host's window destroyed, idle, keys, wheel, close", rounds);
   watch.verify(check, rounds - rounds / 2);
@@ -254,15 +205,16 @@ void badParents(ValidationRun& run) {
   const VstIntPtr nullAnswer = host.dispatch(effEditOpen, 0, 0, nullptr);
   idleFor(host, 20);
   host.dispatch(effEditClose);
-  HWND dead;
+  void* dead;
   {
-    HostWindow window(100, 100);
+    EditorHostWindow window(100, 100);
     dead = window.handle();
   }
+  pumpHostEvents();
   const VstIntPtr deadAnswer = host.dispatch(effEditOpen, 0, 0, dead);
   idleFor(host, 20);
   host.dispatch(effEditClose);
-  pumpMessages();
+  pumpHostEvents();
   // A host believes an editor is showing when effEditOpen answers yes.
   if (nullAnswer) check.fail("effEditOpen answers %lld for a null window", static_cast<long long>(nullAnswer));
   if (deadAnswer) check.fail("effEditOpen answers %lld for a destroyed window", static_cast<long long>(deadAnswer));
@@ -273,8 +225,9 @@ void badParents(ValidationRun& run) {
 }
 
 // Open and close while the audio thread processes and another thread
-// automates: the effect passes every change to its editor on that thread.
-void busy(ValidationRun& run, const ModuleIdentity& identity, HostWindow& shown) {
+// automates: the effect passes every change to its editor on that thread,
+// which must not touch the editor's window or connection.
+void busy(ValidationRun& run, const ModuleIdentity& identity, EditorHostWindow& shown) {
   Check check(run, "editor.while-processing-and-automating");
   ValidatorHost host;
   if (!createHost(run, check, host)) return;
@@ -299,7 +252,7 @@ void busy(ValidationRun& run, const ModuleIdentity& identity, HostWindow& shown)
       if (identity.numParams > 0)
         host.setParameter(random.below(identity.numParams), static_cast<float>(random.unit()));
       ++changes;
-      if (changes % 64 == 0) Sleep(1);
+      if (changes % 64 == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
   });
   const int rounds = run.scaled(8) + 1;
@@ -309,7 +262,7 @@ void busy(ValidationRun& run, const ModuleIdentity& identity, HostWindow& shown)
     host.dispatch(effEditOpen, 0, 0, shown.handle());
     idleFor(host, 120);
     host.dispatch(effEditClose);
-    pumpMessages();
+    pumpHostEvents();
   }
   done = true;
   audio.join();
@@ -331,9 +284,10 @@ void editorChecks(ValidationRun& run, const ModuleIdentity& identity) {
     check.skip("the module has no editor");
     return;
   }
-  if (!registerHostWindowClass()) {
+  std::string problem;
+  if (!prepareEditorHost(problem)) {
     Check check(run, "editor.all");
-    check.fail("cannot register the host's window class");
+    check.fail("%s", problem.c_str());
     return;
   }
   LeakWatch group(run);
@@ -342,7 +296,7 @@ void editorChecks(ValidationRun& run, const ModuleIdentity& identity) {
     ValidatorHost host;
     if (host.create(run.entry(), run.misalignedCalls())) size = editorSize(host);
   }
-  HostWindow shown(size.width, size.height, true);
+  EditorHostWindow shown(size.width, size.height, true);
   if (run.proceed()) cycles(run, identity, shown);
   if (run.proceed()) openTwice(run, shown);
   if (run.proceed()) withoutOpen(run);
