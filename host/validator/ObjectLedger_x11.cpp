@@ -327,12 +327,12 @@ bool canCountX(Display* display) {
 // The process id of every client of the server, by resource base.
 std::map<XID, pid_t> clientProcesses(Display* display) {
   std::map<XID, pid_t> processes;
-  XResClientIdSpec spec;
-  spec.client = None;  // every client
-  spec.mask = XRES_CLIENT_ID_PID_MASK;
+  XResClientIdSpec query;
+  query.client = None;  // every client
+  query.mask = XRES_CLIENT_ID_PID_MASK;
   long count = 0;
   XResClientIdValue* ids = nullptr;
-  if (XResQueryClientIds(display, 1, &spec, &count, &ids) != Success) return processes;
+  if (XResQueryClientIds(display, 1, &query, &count, &ids) != Success) return processes;
   for (long i = 0; i < count; ++i) {
     if (XResGetClientIdType(&ids[i]) == XRES_CLIENT_ID_PID) processes[ids[i].spec.client] = XResGetClientPid(&ids[i]);
   }

@@ -1,17 +1,17 @@
 // gallery: every control of the toolkit in one window, for a person to try.
 //   gallery                 opens the window; changes are printed as they
 //                           happen, until the window is closed
-//   gallery --shot out.png  writes the window's client area after its first
+//   gallery --shot out.png  writes the window's inside after its first
 //                           complete paint as a PNG file, and exits
-#include <windows.h>
-
+// The window is the platform's (GalleryWindow_win.h, GalleryWindow_x11.h,
+// named by the build as GALLERY_WINDOW_HEADER); both have this interface.
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "Gallery.h"
-#include "GalleryWindow_win.h"
+#include GALLERY_WINDOW_HEADER
 #include "PngFile.h"
 
 namespace {
@@ -54,6 +54,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "gallery: cannot make a window (is there a display?)\n");
     return 1;
   }
+  // Only Windows looks for Tarvel's pictures outside the program.
   if (!window.hasTarvel()) std::fprintf(stderr, "gallery: Tarvel.dll not found beside the program\n");
   if (!shotPath.empty()) return shot(window, shotPath);
   std::printf("gallery: every control of the toolkit; changes are printed here (tag, class, value)\n");
