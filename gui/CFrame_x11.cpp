@@ -224,6 +224,8 @@ bool CFrame::initFrame(void* parentWindow) {
   // No display (a host on a server, a scan without one): no editor shows.
   Display* display = XOpenDisplay(nullptr);
   if (!display) return false;
+  // The frame's connection is its own: its errors are its own too.
+  X11ErrorTrap::keepErrorsOf(display);
   PlatformWindow* state = new (std::nothrow) PlatformWindow;
   if (!state) {
     XCloseDisplay(display);
@@ -441,9 +443,10 @@ void CFrame::showBackBuffer(const CRect& area) {
   cairo_surface_t* screen = CFrameWindow::windowSurface(this);
   cairo_surface_t* pixels = backBuffer ? static_cast<cairo_surface_t*>(backBuffer->getWindow()) : nullptr;
   if (!screen || !pixels || area.isEmpty()) return;
-  // The host may have destroyed the window: the trap takes the errors,
-  // waiting for the server's answer at the end.
-  X11ErrorTrap trap(platformWindow->display);
+  // The host may have destroyed the window. The error then stays on the
+  // frame's connection, which keeps its errors (initFrame), so the copy
+  // need not wait for the server's answer: a round trip in every idle would
+  // cost more than drawing a knob, and far more on a remote display.
   cairo_t* cr = cairo_create(screen);
   cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
   cairo_set_source_surface(cr, pixels, 0, 0);
@@ -451,6 +454,7 @@ void CFrame::showBackBuffer(const CRect& area) {
   cairo_fill(cr);
   cairo_destroy(cr);
   cairo_surface_flush(screen);
+  XFlush(platformWindow->display);
 }
 
 CButtonState CFrameWindow::pressButtons(const XButtonEvent& event) {

@@ -1,5 +1,7 @@
 #include "X11Scope_x11.h"
 
+#include <X11/Xlibint.h>  // XESetWireToError: a connection's own error hook
+
 #include <atomic>
 
 namespace VSTGUI {
@@ -42,15 +44,34 @@ bool X11ErrorTrap::failed() {
   return error;
 }
 
-int X11ErrorTrap::handle(Display* display, XErrorEvent* event) {
+bool X11ErrorTrap::catchError(Display* display) {
   for (X11ErrorTrap* trap = innermostTrap; trap; trap = trap->outer) {
     if (trap->display == display) {
       trap->error = true;
-      return 0;
+      return true;
     }
   }
+  return false;
+}
+
+int X11ErrorTrap::handle(Display* display, XErrorEvent* event) {
+  if (catchError(display)) return 0;
   const XErrorHandler host = hostHandler;
   return host ? host(display, event) : 0;
+}
+
+// Xlib asks a connection's hook for each error before the process's handler
+// and drops the error when the hook says False.
+Bool X11ErrorTrap::keepError(Display* display, XErrorEvent*, xError*) {
+  catchError(display);
+  return False;
+}
+
+void X11ErrorTrap::keepErrorsOf(Display* display) {
+  if (!display) return;
+  // Every code, the extensions' (shared memory, rendering) as well as the
+  // core protocol's.
+  for (int code = 0; code < 256; ++code) XESetWireToError(display, code, keepError);
 }
 
 }  // namespace VSTGUI

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <X11/Xlib.h>
+#include <X11/Xproto.h>
 #include <cairo.h>
 
 namespace VSTGUI {
@@ -74,8 +75,22 @@ class ScopedCairoState {
 // read), every error is in and no round trip is made: a draw context makes
 // several traps each time it is created, and each round trip to the server
 // costs as much as drawing a control.
+//
+// A connection of the toolkit's own goes further (keepErrorsOf): none of
+// its errors ever reaches the process's handler, so a request whose error
+// nobody needs to see (the idle's copy to a window the host may have
+// destroyed) is sent without waiting for the server's answer.
 class X11ErrorTrap {
  public:
+  // From now until display closes, each error on it goes to the innermost
+  // trap of the thread that reads it, or is dropped when no trap watches
+  // display: whichever call reads a late error, trapped or not, it never
+  // reaches the host's handler or Xlib's default, which would end the
+  // host's process. For connections the toolkit opened itself; the hook is
+  // the connection's own, so the host's handler and its traps are left as
+  // they are.
+  static void keepErrorsOf(Display* display);
+
   // Answers to requests made before the trap are collected first (XSync),
   // so that their errors are not taken for this trap's.
   explicit X11ErrorTrap(Display* display);
@@ -88,6 +103,9 @@ class X11ErrorTrap {
 
  private:
   static int handle(Display* display, XErrorEvent* event);
+  static Bool keepError(Display* display, XErrorEvent* event, xError* wire);
+  // Marks the thread's innermost trap on display; false when there is none.
+  static bool catchError(Display* display);
 
   Display* display;
   XErrorHandler previous = nullptr;

@@ -10,6 +10,7 @@
 #include "CFrameWindow_x11.h"
 #include "FrameWindowFixture.h"
 #include "X11Host_x11.h"
+#include "X11Scope_x11.h"
 
 using namespace VSTGUI;
 
@@ -61,6 +62,43 @@ TEST_F(FrameWindowTest, EachNotchIsATurnOfItsOwn) {
   ASSERT_TRUE(pumpUntil([&] { return view->wheels == 2; }));
   EXPECT_EQ(view->lastDistance, -1.0f);
   EXPECT_EQ(view->lastWhere, CPoint(25, 12));
+}
+
+// The frame's connection keeps its errors. The idle's copy to a window that
+// another process destroyed (a bridge's host, say) goes out without waiting
+// for the server; its error, read later outside any trap, and any other
+// error there never reach the process's handler, which by default ends the
+// host's process. A trap on the connection still sees its own errors.
+TEST_F(FrameWindowTest, ErrorsOnTheFramesConnectionNeverReachTheProcesssHandler) {
+  reopenInOwnHost(false);
+  ASSERT_TRUE(shows(20, 20, kGreenCColor));
+  Display* other = XOpenDisplay(nullptr);
+  ASSERT_NE(other, nullptr);
+  const Window dead = xid(frame->getWindow());
+  static int reached;
+  reached = 0;
+  const XErrorHandler previous = XSetErrorHandler([](Display*, XErrorEvent*) {
+    ++reached;
+    return 0;
+  });
+  XDestroyWindow(other, dead);
+  XSync(other, False);
+  Display* own = CFrameWindow::display(frame);
+  view->setDirty(true);
+  frame->idle();
+  XSync(own, False);
+  XMapWindow(own, dead);
+  XSync(own, False);
+  bool trapped = false;
+  {
+    X11ErrorTrap trap(own);
+    XMapWindow(own, dead);
+    trapped = trap.failed();
+  }
+  XSetErrorHandler(previous);
+  XCloseDisplay(other);
+  EXPECT_EQ(reached, 0);
+  EXPECT_TRUE(trapped);
 }
 
 }  // namespace
