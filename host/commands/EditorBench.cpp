@@ -9,9 +9,17 @@
 //                   and what shows its value), as a ratio to the full
 //                   repaint. An editor that repaints only what changed
 //                   stays far below 1; the goal for Tarvel is 0.25. The
-//                   ratio is the median of each run's pair, measured back
-//                   to back: the best times of the two may come from
-//                   moments when the machine ran at different speeds.
+//                   ratio comes from the medians of runs measured back to
+//                   back: the best times of the two may come from moments
+//                   when the machine ran at different speeds. Both
+//                   repaints end in the bench's wait for the window system
+//                   to have carried them out (X11: two round trips to the
+//                   server; Windows: GdiFlush). That wait is no part of
+//                   either repaint, and on X11 it takes longer than an
+//                   idle's drawing, so each run measures it again with
+//                   nothing left to draw, and its median comes out of both
+//                   medians; the ratio with it left in (the median of each
+//                   run's pair) is printed beside.
 //   first open      what a user waits for who adds the plug-in and opens
 //                   its editor: a new effect built (the only one in the
 //                   process, so nothing it needs is there yet) and set up,
@@ -55,6 +63,13 @@ const double kIdleRepaintGoal = 0.25;
 const double kReopenGoal = 3.0;
 
 typedef BenchClock Clock;
+
+// The middle value (0 for none).
+double median(std::vector<double> values) {
+  if (values.empty()) return 0.0;
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
 
 double milliseconds(Clock::time_point from, Clock::time_point to) {
   return std::chrono::duration<double, std::milli>(to - from).count();
@@ -190,7 +205,7 @@ int editorBenchCommand(const Arguments& args) {
   if (!host.dispatch(effEditOpen, 0, 0, window.handle()) || !paintOut(window, &host, painted))
     return fail("the editor did not open");
   double full = 1e300, idle = 1e300;
-  std::vector<double> ratios;
+  std::vector<double> fulls, idles, waits, grossRatios;
   for (long long rep = 0; rep <= reps; ++rep) {
     const Clock::time_point t0 = Clock::now();
     repaintEditor(window, host);
@@ -201,22 +216,35 @@ int editorBenchCommand(const Arguments& args) {
     host.dispatch(effEditIdle);
     finishDrawing(window);
     const Clock::time_point t3 = Clock::now();
+    // The bench's own wait with nothing left to draw: it ends both figures
+    // and belongs to neither repaint.
+    finishDrawing(window);
+    const Clock::time_point t4 = Clock::now();
     window.handleEvents(0);
     if (rep == 0) continue;
     full = std::min(full, milliseconds(t0, t1));
     idle = std::min(idle, milliseconds(t2, t3));
-    if (t1 > t0) ratios.push_back(milliseconds(t2, t3) / milliseconds(t0, t1));
+    fulls.push_back(milliseconds(t0, t1));
+    idles.push_back(milliseconds(t2, t3));
+    waits.push_back(milliseconds(t3, t4));
+    if (t1 > t0) grossRatios.push_back(milliseconds(t2, t3) / milliseconds(t0, t1));
   }
-  std::sort(ratios.begin(), ratios.end());
-  const double idleRatio = ratios.empty() ? 0.0 : ratios[ratios.size() / 2];
+  // One wait alone varies as much as an idle's drawing takes, so the wait
+  // comes out of the medians rather than out of each run.
+  const double wait = median(waits);
+  const double fullNet = median(fulls) - wait;
+  const double idleRatio = fullNet > 0 ? std::max(0.0, median(idles) - wait) / fullNet : 0.0;
+  const double grossRatio = median(grossRatios);
   host.dispatch(effEditClose);
   window.destroy();
   host.close();
 
   std::printf("%s: editor of %d x %d, best of %lld runs\n", path.c_str(), width, height, reps);
   std::printf("%-44s %9.3f ms\n", "full repaint", full);
-  std::printf("%-44s %9.3f ms   ratio to full repaint %.3f (median; goal <= %.2f)\n",
+  std::printf("%-44s %9.3f ms   ratio to full repaint %.3f (goal <= %.2f)\n",
               "idle repaint after one change of parameter 0", idle, idleRatio, kIdleRepaintGoal);
+  std::printf("%-44s %9.3f ms   ratio with it left in %.3f\n", "  the bench's own wait (median), taken out", wait,
+              grossRatio);
   const double reopenRatio = again.total / bestBaseline.total;
   std::printf("%-44s %9.3f ms   ratio to baseline %.2f\n", "first open: new effect to its first paint", first.total,
               first.total / bestBaseline.total);
