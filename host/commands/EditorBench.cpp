@@ -9,17 +9,17 @@
 //                   and what shows its value), as a ratio to the full
 //                   repaint. An editor that repaints only what changed
 //                   stays far below 1; the goal for Tarvel is 0.25. The
-//                   ratio comes from the medians of runs measured back to
-//                   back: the best times of the two may come from moments
-//                   when the machine ran at different speeds. Both
+//                   ratio is the median of each run's pair, measured back
+//                   to back: the best times of the two may come from
+//                   moments when the machine ran at different speeds. Both
 //                   repaints end in the bench's wait for the window system
 //                   to have carried them out (X11: two round trips to the
 //                   server; Windows: GdiFlush). That wait is no part of
 //                   either repaint, and on X11 it takes longer than an
 //                   idle's drawing, so each run measures it again with
-//                   nothing left to draw, and its median comes out of both
-//                   medians; the ratio with it left in (the median of each
-//                   run's pair) is printed beside.
+//                   nothing left to draw, and the median of those waits
+//                   comes out of both figures of every pair; the ratio
+//                   with it left in is printed beside.
 //   first open      what a user waits for who adds the plug-in and opens
 //                   its editor: a new effect built (the only one in the
 //                   process, so nothing it needs is there yet) and set up,
@@ -229,11 +229,13 @@ int editorBenchCommand(const Arguments& args) {
     waits.push_back(milliseconds(t3, t4));
     if (t1 > t0) grossRatios.push_back(milliseconds(t2, t3) / milliseconds(t0, t1));
   }
-  // One wait alone varies as much as an idle's drawing takes, so the wait
-  // comes out of the medians rather than out of each run.
+  // One wait alone varies as much as an idle's drawing takes, so each run
+  // loses the median wait rather than its own.
   const double wait = median(waits);
-  const double fullNet = median(fulls) - wait;
-  const double idleRatio = fullNet > 0 ? std::max(0.0, median(idles) - wait) / fullNet : 0.0;
+  std::vector<double> ratios;
+  for (size_t run = 0; run < fulls.size(); ++run)
+    if (fulls[run] > wait) ratios.push_back(std::max(0.0, idles[run] - wait) / (fulls[run] - wait));
+  const double idleRatio = median(ratios);
   const double grossRatio = median(grossRatios);
   host.dispatch(effEditClose);
   window.destroy();
