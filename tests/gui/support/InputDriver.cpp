@@ -181,6 +181,7 @@ InputDriver& InputDriver::waitUntil(std::function<bool()> condition, unsigned ti
 bool InputDriver::run(unsigned timeoutMs) {
   std::atomic<bool> finished{false};
   bool completed = true;
+  InputDevice::prepare();
   std::thread sender([&] {
     InputDevice device;
     for (Step& step : steps) {

@@ -228,6 +228,9 @@ class InputDevice {
   void wheel(int notches);
   void key(KeyName key, bool down);
 
+  // Sets up, on the calling thread, what the platform's libraries would
+  // otherwise set up on the device's first use from the driver's thread.
+  static void prepare();
   // Where the cursor is now (from any thread).
   static ScreenPoint cursor();
   // The key that types c on the keyboard's layout and whether Shift goes

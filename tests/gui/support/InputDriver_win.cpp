@@ -44,6 +44,9 @@ InputDevice::InputDevice() = default;
 
 InputDevice::~InputDevice() = default;
 
+// Nothing that a first use would set up late.
+void InputDevice::prepare() {}
+
 // An absolute move aimed at the pixel's centre: ((2x + 1) * 65536) /
 // (2 * width) lands exactly on x, where x * 65535 / width lands one short.
 void InputDevice::move(ScreenPoint screen) {

@@ -88,6 +88,23 @@ InputDevice::~InputDevice() {
   if (platform) XCloseDisplay(connection(platform));
 }
 
+// libXext and libXtst make their lists of connections on first use, without
+// a lock: the driver's thread and the test's thread (cairo asking for its
+// extensions) could each make one at once, and one would be lost, which
+// LeakSanitizer reports. Asking for XTest here makes both lists, once, on
+// the test's thread, before any driver's thread runs.
+void InputDevice::prepare() {
+  static const bool prepared = [] {
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) return false;
+    int event = 0, error = 0, major = 0, minor = 0;
+    XTestQueryExtension(display, &event, &error, &major, &minor);
+    XCloseDisplay(display);
+    return true;
+  }();
+  (void)prepared;
+}
+
 void InputDevice::move(ScreenPoint screen) {
   Display* display = connection(platform);
   if (!display) return;
