@@ -205,7 +205,7 @@ int editorBenchCommand(const Arguments& args) {
   if (!host.dispatch(effEditOpen, 0, 0, window.handle()) || !paintOut(window, &host, painted))
     return fail("the editor did not open");
   double full = 1e300, idle = 1e300;
-  std::vector<double> fulls, idles, waits, grossRatios;
+  std::vector<double> fulls, idles, waits;
   for (long long rep = 0; rep <= reps; ++rep) {
     const Clock::time_point t0 = Clock::now();
     repaintEditor(window, host);
@@ -227,14 +227,15 @@ int editorBenchCommand(const Arguments& args) {
     fulls.push_back(milliseconds(t0, t1));
     idles.push_back(milliseconds(t2, t3));
     waits.push_back(milliseconds(t3, t4));
-    if (t1 > t0) grossRatios.push_back(milliseconds(t2, t3) / milliseconds(t0, t1));
   }
   // One wait alone varies as much as an idle's drawing takes, so each run
   // loses the median wait rather than its own.
   const double wait = median(waits);
-  std::vector<double> ratios;
-  for (size_t run = 0; run < fulls.size(); ++run)
+  std::vector<double> ratios, grossRatios;
+  for (size_t run = 0; run < fulls.size(); ++run) {
     if (fulls[run] > wait) ratios.push_back(std::max(0.0, idles[run] - wait) / (fulls[run] - wait));
+    if (fulls[run] > 0) grossRatios.push_back(idles[run] / fulls[run]);
+  }
   const double idleRatio = median(ratios);
   const double grossRatio = median(grossRatios);
   host.dispatch(effEditClose);

@@ -324,6 +324,10 @@ bool canCountX(Display* display) {
          (major > 1 || (major == 1 && minor >= 2));
 }
 
+// The client an answer is about: each answer begins with the client and
+// the kind of id it gives, the client first.
+XID clientOf(const XResClientIdValue& answer) { return reinterpret_cast<const XResClientIdSpec&>(answer).client; }
+
 // The process id of every client of the server, by resource base.
 std::map<XID, pid_t> clientProcesses(Display* display) {
   std::map<XID, pid_t> processes;
@@ -334,7 +338,7 @@ std::map<XID, pid_t> clientProcesses(Display* display) {
   XResClientIdValue* ids = nullptr;
   if (XResQueryClientIds(display, 1, &query, &count, &ids) != Success) return processes;
   for (long i = 0; i < count; ++i) {
-    if (XResGetClientIdType(&ids[i]) == XRES_CLIENT_ID_PID) processes[ids[i].spec.client] = XResGetClientPid(&ids[i]);
+    if (XResGetClientIdType(&ids[i]) == XRES_CLIENT_ID_PID) processes[clientOf(ids[i])] = XResGetClientPid(&ids[i]);
   }
   XResClientIdsDestroy(count, ids);
   return processes;
